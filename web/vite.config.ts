@@ -1,21 +1,29 @@
-import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { readEndpoints } from "./bundling/endpoints.ts";
+import { endpointPlaceholders } from "./bundling/endpointPlaceholders.ts";
+import { expectInlineScripts } from "./bundling/inlineScripts.ts";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
-const flavour = process.env.VELTO_ENDPOINTS || "local";
-const all = JSON.parse(readFileSync(new URL("../config/endpoints.json", import.meta.url), "utf8"));
-if (!all[flavour]) throw new Error(`Unknown endpoint flavour "${flavour}" in config/endpoints.json`);
+const endpoints = readEndpoints();
+const releaseEndpoints = readEndpoints("release");
 
 export default defineConfig({
   root,
   base: "/",
   publicDir: fileURLToPath(new URL("../assets/public", import.meta.url)),
-  plugins: [react(), tailwindcss()],
+  plugins: [
+    react(),
+    tailwindcss(),
+    // A flavour that leaves a page address empty links to the production one.
+    endpointPlaceholders({ ...releaseEndpoints, ...Object.fromEntries(Object.entries(endpoints).filter(([, v]) => v.trim())) }),
+    expectInlineScripts({ "index.html": 1, "delete-account.html": 0 }),
+  ],
   define: {
-    __VELTO_ENDPOINTS__: JSON.stringify(all[flavour]),
+    __VELTO_ENDPOINTS__: JSON.stringify(endpoints),
+    __VELTO_RELEASE_ENDPOINTS__: JSON.stringify(releaseEndpoints),
     __VELTO_VERSION__: JSON.stringify(process.env.npm_package_version ?? "0.8.3"),
   },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },
