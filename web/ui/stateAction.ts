@@ -1,0 +1,5 @@
+// The one button an empty or error state may offer ("New workflow", "Try again").
+export interface StateAction {
+  label: string;
+  onClick(): void;
+}
