@@ -1,0 +1,18 @@
+// Debian's Chromium driven by playwright-core: an ordinary browser for the hosted web
+// application, so cookies and CORS are checked by a real browser rather than by Node.
+import { chromium, type Browser } from "playwright-core";
+import { chromiumBinary, requireProgram } from "./paths";
+
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: requireProgram(chromiumBinary, "Chromium (Debian package chromium)"),
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}

@@ -1,0 +1,25 @@
+import { fileURLToPath } from "node:url";
+import { defineConfig } from "vitest/config";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+
+// The end-to-end suites drive real programs: the shell under WebKitWebDriver, the local
+// service and Chromium. They share the display and the two cores of a test machine, so
+// files run one after another and each keeps its programs for all of its cases.
+//
+// __VELTO_ENDPOINTS__ is deliberately not defined here: the service binds free ports at
+// run time, so the client suites set the global themselves before importing web/client.
+export default defineConfig({
+  root,
+  define: {
+    __VELTO_VERSION__: JSON.stringify(process.env.npm_package_version ?? "0.8.3"),
+  },
+  test: {
+    include: ["tests/e2e/**/*.test.ts"],
+    environment: "node",
+    fileParallelism: false,
+    testTimeout: 60_000,
+    hookTimeout: 120_000,
+    teardownTimeout: 30_000,
+  },
+});
