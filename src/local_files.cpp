@@ -1,0 +1,106 @@
+#include "local_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "native_utf8.h"
+
+namespace velto::local_files {
+namespace {
+
+constexpr std::size_t kMaxComponentCharacters = 120;
+
+constexpr std::array<std::string_view, 25> kOpenableExtensions = {
+    "pdf", "doc", "docx", "xls", "xlsx", "csv", "ppt",  "pptx", "odt", "ods", "odp", "rtf", "txt",
+    "md",  "json", "png", "jpg", "jpeg", "gif", "webp", "heic", "mp3", "mp4", "mov", "wav"};
+
+bool is_replaced(char32_t c) {
+  return c == U'/' || c == U':' || c == U'\\' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// The Unicode White_Space property. The C0/C1 members never get here: they were
+// already replaced by "_".
+bool is_white_space(char32_t c) {
+  return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || (c >= 0x09 && c <= 0x0D) ||
+         c == 0x85;
+}
+
+std::string system_error_text(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+std::string sanitize_path_component(std::string_view text, std::string_view fallback) {
+  std::vector<char32_t> kept;
+  kept.reserve(kMaxComponentCharacters);
+  for (std::size_t at = 0; at < text.size() && kept.size() < kMaxComponentCharacters;) {
+    const utf8::Decoded d = utf8::decode(text, at);
+    kept.push_back(is_replaced(d.scalar) ? U'_' : d.scalar);
+    at += d.size;
+  }
+
+  std::size_t begin = 0, end = kept.size();
+  while (begin < end && is_white_space(kept[begin])) ++begin;
+  while (end > begin && is_white_space(kept[end - 1])) --end;
+  while (begin < end && kept[begin] == U'.') ++begin;
+  while (end > begin && kept[end - 1] == U'.') --end;
+  if (begin == end) return std::string(fallback);
+
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) utf8::append(out, kept[i]);
+  return out;
+}
+
+bool has_openable_extension(std::string_view file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string_view::npos || !utf8::is_valid(file_name)) return false;
+  std::string extension(file_name.substr(dot + 1));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (std::string_view openable : kOpenableExtensions) {
+    if (extension == openable) return true;
+  }
+  return false;
+}
+
+std::filesystem::path vault_item_path(const std::filesystem::path& home, std::string_view item_id,
+                                      std::string_view name) {
+  return home / ".velto" / "vault" / sanitize_path_component(item_id, kItemFolderFallback) /
+         sanitize_path_component(name, kFileNameFallback);
+}
+
+Result<std::filesystem::path> write_vault_item(const std::filesystem::path& home, std::string_view item_id,
+                                               std::string_view name, std::span<const std::uint8_t> bytes) {
+  using Written = Result<std::filesystem::path>;
+  std::filesystem::path path = vault_item_path(home, item_id, name);
+  if (!has_openable_extension(path.filename().native())) return Written::fail(std::string(kRefusedFileType));
+
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return Written::fail(ec.message());
+
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Written::fail(system_error_text(errno));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Written::fail(system_error_text(error));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // close() is where some file systems report a failed write-back.
+  if (::close(fd) != 0 && errno != EINTR) return Written::fail(system_error_text(errno));
+  return path;
+}
+
+}  // namespace velto::local_files

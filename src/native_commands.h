@@ -1,0 +1,34 @@
+#pragma once
+// The five native commands of the page: opening a vault item in the application the
+// desktop associates with its type, and reading, appending to, clearing and locating
+// the rotating debug log. File work never runs on the main loop.
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "commands.h"
+#include "result.h"
+
+namespace velto {
+
+std::vector<Command> native_commands();
+
+// The same commands with a plain callback instead of a Reply, so tests and
+// benchmarks run exactly what the page runs. Each reads its arguments at once (a bad
+// argument calls `done` before returning), does its file work on a worker thread and
+// then calls `done` on the main loop. Debug-log commands run one after another in the
+// order they were called; so do vault writes.
+namespace native {
+
+using Done = std::function<void(Result<nlohmann::json>)>;
+using Opener = std::function<Result<Unit>(const std::filesystem::path&)>;
+
+void open_vault_item_in_app(const Args& args, Opener open, Done done);
+void read_debug_log_tail(const Args& args, Done done);
+void append_debug_log_lines(const Args& args, Done done);
+void clear_debug_log_files(const Args& args, Done done);
+void debug_log_file_path(const Args& args, Done done);
+
+}  // namespace native
+}  // namespace velto
