@@ -1,0 +1,109 @@
+#include "app/service_app.h"
+
+#include <glib-unix.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "app/service_context.h"
+#include "auth/account_routes.h"
+#include "auth/email_code_routes.h"
+#include "auth/password_reset_routes.h"
+#include "auth/profile_routes.h"
+#include "auth/vault_token_route.h"
+#include "crypto/signing_key.h"
+#include "dev/dev_routes.h"
+#include "health/health_routes.h"
+#include "http/api_server.h"
+#include "storage/schema.h"
+#include "v1/me_routes.h"
+#include "web/web_server.h"
+
+namespace velto::app {
+
+namespace {
+
+std::filesystem::path prepared_data_dir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir))
+    throw std::runtime_error("Cannot use the data folder " + dir.string() + ": " +
+                             (ec ? ec.message() : "it is not a folder"));
+  ::chmod(dir.c_str(), 0700);  // accounts and the signing key live here
+  return dir;
+}
+
+std::string base_url(const std::string& host, int port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+struct ServiceApp::Parts {
+  Options options;
+  std::filesystem::path data_dir;
+  storage::Database db;
+  auth::UserStore users{db};
+  auth::SessionStore sessions{db};
+  auth::ProfileStore profiles{db};
+  auth::VerificationTokens verification_tokens{db};
+  auth::OneTimeCodes one_time_codes{db};
+  auth::AccessTokens access_tokens;
+  mail::Mailer mailer;
+  dev::FaultInjector faults;
+  http::Router router;
+  http::ApiServer api;
+  web::WebServer web;
+  ServiceContext context;
+  int api_port = 0;
+  int web_port = 0;
+
+  explicit Parts(const Options& o)
+      : options(o),
+        data_dir(prepared_data_dir(o.data_dir)),
+        db((data_dir / "velto.db").string()),
+        access_tokens(crypto::load_or_create_signing_key(data_dir)),
+        mailer(o.dev),
+        api(router, access_tokens, o.dev ? &faults : nullptr),
+        web(o.web_root),
+        context{users, sessions, profiles, verification_tokens, one_time_codes, access_tokens, mailer, "", ""} {
+    storage::migrate(db);
+    // Ports first: mail links must name the addresses actually bound (port 0 in tests).
+    api_port = api.listen(o.host, o.port);
+    web_port = web.listen(o.host, o.web_port);
+    context.api_base_url = base_url(o.host, api_port);
+    context.web_app_base_url = base_url(o.host, web_port);
+
+    health::register_health_routes(router);
+    auth::register_account_routes(router, context);
+    auth::register_email_code_routes(router, context);
+    auth::register_password_reset_routes(router, context);
+    auth::register_profile_routes(router, context);
+    auth::register_vault_token_route(router, context);
+    v1::register_me_routes(router);
+    if (o.dev) dev::register_dev_routes(router, mailer, faults);
+  }
+};
+
+ServiceApp::ServiceApp(const Options& options) : parts_(std::make_unique<Parts>(options)) {}
+ServiceApp::~ServiceApp() = default;
+
+int ServiceApp::api_port() const { return parts_->api_port; }
+int ServiceApp::web_port() const { return parts_->web_port; }
+
+void ServiceApp::run() {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  auto quit = [](gpointer l) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(l));
+    return G_SOURCE_CONTINUE;  // removed below, once the loop has stopped
+  };
+  guint term = g_unix_signal_add(SIGTERM, quit, loop);
+  guint interrupt = g_unix_signal_add(SIGINT, quit, loop);
+  g_main_loop_run(loop);
+  g_source_remove(term);
+  g_source_remove(interrupt);
+  g_main_loop_unref(loop);
+}
+
+}  // namespace velto::app

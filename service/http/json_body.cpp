@@ -1,0 +1,38 @@
+#include "http/json_body.h"
+
+#include "http/http_error.h"
+
+namespace velto::http {
+
+JsonBody::JsonBody(const Request& request) {
+  if (request.body.find_first_not_of(" \t\r\n") == std::string::npos) {
+    object_ = nlohmann::json::object();
+    return;
+  }
+  object_ = nlohmann::json::parse(request.body, nullptr, /*allow_exceptions=*/false);
+  if (object_.is_discarded()) throw bad_request("The request body is not valid JSON.", "INVALID_JSON");
+  if (!object_.is_object()) throw bad_request("The request body must be a JSON object.", "INVALID_JSON");
+}
+
+std::optional<std::string> JsonBody::optional_string(const char* field, const char* label) const {
+  if (!has(field)) return std::nullopt;
+  const auto& value = object_[field];
+  if (!value.is_string()) throw bad_request(std::string(label) + " must be text.", "INVALID_FIELD");
+  return value.get<std::string>();
+}
+
+std::string JsonBody::required_string(const char* field, const char* label) const {
+  auto value = optional_string(field, label);
+  if (!value) throw bad_request(std::string(label) + " is required.", "MISSING_FIELD");
+  return *value;
+}
+
+std::optional<long long> JsonBody::optional_integer(const char* field, const char* label) const {
+  if (!has(field)) return std::nullopt;
+  const auto& value = object_[field];
+  if (!value.is_number_integer())
+    throw bad_request(std::string(label) + " must be a whole number.", "INVALID_FIELD");
+  return value.get<long long>();
+}
+
+}  // namespace velto::http

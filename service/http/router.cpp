@@ -1,0 +1,86 @@
+#include "http/router.h"
+
+#include <glib.h>
+
+namespace velto::http {
+
+namespace {
+
+std::vector<std::string> pattern_segments(const std::string& pattern) {
+  std::vector<std::string> out;
+  std::size_t start = 1;
+  while (start <= pattern.size()) {
+    std::size_t slash = pattern.find('/', start);
+    if (slash == std::string::npos) slash = pattern.size();
+    out.push_back(pattern.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return out;
+}
+
+bool segments_match(const Route& route, const std::vector<std::string>& segments,
+                    std::map<std::string, std::string>* params) {
+  if (route.segments.size() != segments.size()) return false;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const std::string& want = route.segments[i];
+    if (!want.empty() && want[0] == ':') {
+      if (segments[i].empty()) return false;
+      if (params) (*params)[want.substr(1)] = segments[i];
+    } else if (want != segments[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool split_path(const std::string& path, std::vector<std::string>& out) {
+  out.clear();
+  if (path.empty() || path[0] != '/') return false;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string raw = path.substr(start, slash - start);
+    char* decoded = g_uri_unescape_segment(raw.data(), raw.data() + raw.size(), nullptr);
+    if (!decoded) return false;  // malformed escape or an escaped NUL
+    out.emplace_back(decoded);
+    g_free(decoded);
+    start = slash + 1;
+  }
+  return true;
+}
+
+void Router::add(std::string method, const std::string& pattern, Handler handler, std::size_t max_body,
+                 Runs runs) {
+  routes_.push_back(Route{std::move(method), pattern_segments(pattern), std::move(handler), max_body, runs});
+}
+
+RouteMatch Router::match(const std::string& method, const std::string& path) const {
+  RouteMatch result;
+  std::vector<std::string> segments;
+  if (!split_path(path, segments)) return result;
+  for (const Route& route : routes_) {
+    std::map<std::string, std::string> params;
+    if (!segments_match(route, segments, &params)) continue;
+    result.path_known = true;
+    if (route.method == method) {
+      result.route = &route;
+      result.params = std::move(params);
+      return result;
+    }
+  }
+  return result;
+}
+
+std::size_t Router::body_limit(const std::string& path) const {
+  std::vector<std::string> segments;
+  std::size_t limit = kJsonBodyLimit;
+  if (!split_path(path, segments)) return limit;
+  for (const Route& route : routes_)
+    if (segments_match(route, segments, nullptr) && route.max_body > limit) limit = route.max_body;
+  return limit;
+}
+
+}  // namespace velto::http

@@ -1,0 +1,11 @@
+#pragma once
+// GET /v1/me: who the access token says the caller is. The smallest authenticated /v1 route,
+// used by the request layer's tests and by the load benchmark.
+
+#include "http/router.h"
+
+namespace velto::v1 {
+
+void register_me_routes(http::Router& router);
+
+}  // namespace velto::v1

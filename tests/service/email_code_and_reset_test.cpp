@@ -1,0 +1,100 @@
+// Sign-in with a mailed code, and the forgotten-password path from mail to new password.
+
+#include <gtest/gtest.h>
+
+#include "test_accounts.h"
+
+namespace velto::test {
+namespace {
+
+class MailedSignIn : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { service = new ServiceProcess(); }
+  static void TearDownTestSuite() { delete service; }
+  static std::string api(const std::string& path) { return service->api() + path; }
+  static std::size_t mails_to(const std::string& email) {
+    return get(api("/dev/mailbox?to=" + email)).json()["data"].size();
+  }
+  static std::string send_code(const std::string& email) {
+    EXPECT_EQ(post_json(api("/api/auth/email-otp/send-verification-otp"), {{"email", email}, {"type", "sign-in"}}).status, 200);
+    return latest_mail(*service, email)["code"].get<std::string>();
+  }
+  static Reply sign_in_with(const std::string& email, const std::string& code) {
+    return post_json(api("/api/auth/sign-in/email-otp"), {{"email", email}, {"otp", code}});
+  }
+  static ServiceProcess* service;
+};
+ServiceProcess* MailedSignIn::service = nullptr;
+
+std::string wrong(const std::string& code) { return code == "000000" ? "111111" : "000000"; }
+
+TEST_F(MailedSignIn, CodeSignsInOnceAndVerifiesTheAddress) {
+  // Never verified: a code from the mailbox proves the address too.
+  post_json(api("/api/auth/sign-up/email"), {{"name", "Coder"}, {"email", "code@example.com"}, {"password", "long enough"}});
+  const std::string code = send_code("code@example.com");
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_NE(latest_mail(*service, "code@example.com")["text"].get<std::string>().find(code), std::string::npos);
+
+  EXPECT_EQ(sign_in_with("code@example.com", wrong(code)).json()["code"], "INVALID_OTP");
+  Reply signed_in = sign_in_with("CODE@example.com", code);
+  ASSERT_EQ(signed_in.status, 200) << signed_in.body;
+  EXPECT_FALSE(signed_in.header("set-auth-token").empty());
+  EXPECT_EQ(signed_in.json()["user"]["emailVerified"], true);
+  EXPECT_EQ(sign_in_with("code@example.com", code).json()["code"], "INVALID_OTP") << "a code works once";
+  EXPECT_EQ(post_json(api("/api/auth/sign-in/email"), {{"email", "code@example.com"}, {"password", "long enough"}}).status, 200);
+}
+
+TEST_F(MailedSignIn, ThreeWrongTriesEndTheCode) {
+  verified_account(*service, "tries@example.com");
+  const std::string code = send_code("tries@example.com");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sign_in_with("tries@example.com", wrong(code)).json()["code"], "INVALID_OTP");
+  Reply locked = sign_in_with("tries@example.com", code);
+  EXPECT_EQ(locked.status, 403);
+  EXPECT_EQ(locked.json()["code"], "TOO_MANY_ATTEMPTS");
+  const std::string fresh = send_code("tries@example.com");
+  EXPECT_EQ(sign_in_with("tries@example.com", fresh).status, 200) << "a new code starts over";
+}
+
+TEST_F(MailedSignIn, UnknownAddressesGetTheSameAnswerAndNoMail) {
+  EXPECT_EQ(post_json(api("/api/auth/email-otp/send-verification-otp"), {{"email", "nobody@example.com"}, {"type", "sign-in"}}).status, 200);
+  EXPECT_EQ(post_json(api("/api/auth/request-password-reset"), {{"email", "nobody@example.com"}}).status, 200);
+  EXPECT_EQ(mails_to("nobody@example.com"), 0u);
+  EXPECT_EQ(sign_in_with("nobody@example.com", "123456").json()["code"], "INVALID_OTP");
+}
+
+TEST_F(MailedSignIn, PasswordResetFromMailToNewPassword) {
+  Account account = verified_account(*service, "reset@example.com");
+  ASSERT_EQ(post_json(api("/api/auth/request-password-reset"),
+                      {{"email", account.email}, {"redirectTo", service->web() + "/#/reset"}}).status, 200);
+  nlohmann::json mail = latest_mail(*service, account.email);
+  EXPECT_EQ(mail["subject"], "Reset your password");
+
+  Reply opened = get(mail["link"].get<std::string>());
+  ASSERT_EQ(opened.status, 302);
+  const std::string location = opened.header("location");
+  const std::string prefix = service->web() + "/?token=";
+  ASSERT_EQ(location.compare(0, prefix.size(), prefix), 0) << location;
+  const std::string token = location.substr(prefix.size(), location.find('#') - prefix.size());
+  EXPECT_EQ(location.substr(location.find('#')), "#/reset");
+
+  EXPECT_EQ(post_json(api("/api/auth/reset-password"), {{"token", token}, {"newPassword", "short"}}).status, 400)
+      << "a refused password leaves the link usable";
+  ASSERT_EQ(post_json(api("/api/auth/reset-password"), {{"token", token}, {"newPassword", "a brand new one"}}).status, 200);
+  Reply reused = post_json(api("/api/auth/reset-password"), {{"token", token}, {"newPassword", "another new one"}});
+  EXPECT_EQ(reused.status, 400);
+  EXPECT_EQ(reused.json()["code"], "INVALID_TOKEN");
+  EXPECT_EQ(get(mail["link"].get<std::string>()).header("location"), service->web() + "/?error=INVALID_TOKEN#/reset");
+
+  EXPECT_EQ(get(api("/api/auth/vault-token"), bearer(account.session_token)).status, 401) << "old sessions end";
+  EXPECT_EQ(post_json(api("/api/auth/sign-in/email"), {{"email", account.email}, {"password", account.password}}).status, 401);
+  EXPECT_EQ(post_json(api("/api/auth/sign-in/email"), {{"email", account.email}, {"password", "a brand new one"}}).status, 200);
+
+  // The log carries the link only in its mail line.
+  const std::string log = service->log();
+  const auto first = log.find(token);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find(token, first + token.size()), std::string::npos) << "a token outside the mail line";
+}
+
+}  // namespace
+}  // namespace velto::test

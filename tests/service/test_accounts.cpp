@@ -1,0 +1,33 @@
+#include "test_accounts.h"
+
+#include <stdexcept>
+
+namespace velto::test {
+
+nlohmann::json latest_mail(const ServiceProcess& service, const std::string& email) {
+  Reply reply = get(service.api() + "/dev/mailbox?to=" + email);
+  auto mails = reply.json()["data"];
+  return mails.is_array() && !mails.empty() ? mails.back() : nlohmann::json(nullptr);
+}
+
+Account verified_account(const ServiceProcess& service, const std::string& email, const std::string& password) {
+  Account account{email, password, "", ""};
+  Reply signed_up = post_json(service.api() + "/api/auth/sign-up/email",
+                              {{"name", "Test User"}, {"email", email}, {"password", password}});
+  if (signed_up.status != 200) throw std::runtime_error("sign-up failed: " + signed_up.body);
+  account.user_id = signed_up.json()["user"]["id"];
+  Reply verified = get(latest_mail(service, email)["link"].get<std::string>());
+  if (verified.status != 302) throw std::runtime_error("verification failed: " + verified.body);
+  Reply signed_in = post_json(service.api() + "/api/auth/sign-in/email", {{"email", email}, {"password", password}});
+  if (signed_in.status != 200) throw std::runtime_error("sign-in failed: " + signed_in.body);
+  account.session_token = signed_in.header("set-auth-token");
+  return account;
+}
+
+std::string vault_token(const ServiceProcess& service, const std::string& session_token) {
+  Reply reply = get(service.api() + "/api/auth/vault-token", bearer(session_token));
+  if (reply.status != 200) throw std::runtime_error("vault-token failed: " + reply.body);
+  return reply.json()["token"];
+}
+
+}  // namespace velto::test
