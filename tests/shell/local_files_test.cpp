@@ -1,3 +1,4 @@
+#include "scratch_files.h"
 #include "local_files.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +17,11 @@ using velto::local_files::kRefusedFileType;
 using velto::local_files::sanitize_path_component;
 using velto::local_files::write_vault_item;
 
+using velto::testing::read_file;
+using velto::testing::ScopedEnv;
+using velto::testing::TempFolder;
+
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velto-local-files-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 

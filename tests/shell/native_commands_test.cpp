@@ -1,3 +1,4 @@
+#include "scratch_files.h"
 #include "native_commands.h"
 
 #include <gtest/gtest.h>
@@ -28,41 +29,11 @@ using velto::Result;
 using velto::Unit;
 namespace native = velto::native;
 
+using velto::testing::read_file;
+using velto::testing::ScopedEnv;
+using velto::testing::TempFolder;
+
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velto-native-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Named arguments built the way the page builds them: a JavaScript object.
 class JsArgs {
