@@ -4,26 +4,57 @@ import "./styles.css";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { StrictMode, useEffect } from "react";
 import { createRoot } from "react-dom/client";
-import { Toaster } from "sonner";
+import { resetVaultAccessToken } from "./client/accessToken";
+import { onSessionChanged } from "./client/authSession";
+import { ConfirmPromptHost } from "./client/auth/confirm/ConfirmPromptHost";
+import { SecureAccountGate } from "./client/auth/secure/SecureAccountGate";
+import { SessionGate } from "./client/auth/SessionGate";
+import { onClearOnSignOut } from "./client/auth/signOutHandlers";
+import { PlaceholderFrame } from "./client/frame/PlaceholderFrame";
+import { ProfileProvider } from "./client/profiles/ProfileProvider";
 import { createQueryClient } from "./client/queryClient";
+import { resetAnalytics } from "./telemetry/analytics";
+import { applyStoredPalette, ThemeProvider, Toaster, TooltipProvider } from "./ui";
 import { hideSplashAfterPaint } from "./splash";
+
+applyStoredPalette();
+
+// What belongs to the signed-in account leaves with it; a new session token means another
+// session, whose access token must be fetched afresh.
+onClearOnSignOut(resetVaultAccessToken);
+onClearOnSignOut(resetAnalytics);
+onSessionChanged(resetVaultAccessToken);
 
 const queryClient = createQueryClient();
 
-function Home() {
+function Root() {
   useEffect(hideSplashAfterPaint, []);
   return (
-    <main className="flex h-full items-center justify-center">
-      <h1 className="text-2xl font-semibold tracking-tight">Velto</h1>
-    </main>
+    <SessionGate>
+      {(user, session) => {
+        const app = (
+          <ProfileProvider>
+            <PlaceholderFrame user={user} />
+          </ProfileProvider>
+        );
+        // The remembered user's window is shown while the check runs; the account gate waits
+        // for the real session.
+        return session ? <SecureAccountGate sessionId={session.id}>{app}</SecureAccountGate> : app;
+      }}
+    </SessionGate>
   );
 }
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
     <QueryClientProvider client={queryClient}>
-      <Home />
-      <Toaster position="bottom-center" closeButton richColors />
+      <ThemeProvider defaultTheme="system">
+        <TooltipProvider>
+          <Root />
+          <ConfirmPromptHost />
+          <Toaster />
+        </TooltipProvider>
+      </ThemeProvider>
     </QueryClientProvider>
   </StrictMode>,
 );

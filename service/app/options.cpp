@@ -16,7 +16,17 @@ constexpr const char* kUsage =
     "  --web-root DIR  the built interface (default web/dist of the source tree)\n"
     "  --data DIR      where the database and signing key live\n"
     "                  (default $XDG_DATA_HOME/com.velto/service)\n"
-    "  --dev           add the test mailbox (/dev/mailbox) and fault control (/dev/faults)\n";
+    "  --dev           add the test mailbox (/dev/mailbox), fault control (/dev/faults) and\n"
+    "                  the stand-in Google/Apple sign-in page\n"
+    "Sign-in limits (tests shorten them):\n"
+    "  --otp-ttl-seconds N                lifetime of a mailed code (300)\n"
+    "  --otp-max-attempts N               wrong tries per code (3)\n"
+    "  --code-sends-per-window N          codes mailed to one address per window (5)\n"
+    "  --password-failures-per-window N   wrong passwords per address per window (10)\n"
+    "  --rate-window-seconds N            window of both limits (900)\n"
+    "  --confirm-window-seconds N         how long a confirmation stays fresh (600)\n"
+    "  --require-second-factor            ask password users to add a second factor\n"
+    "                                     (also VELTO_REQUIRE_2FA=1)\n";
 
 bool parse_port(const std::string& text, int& out) {
   int value = 0;
@@ -24,6 +34,31 @@ bool parse_port(const std::string& text, int& out) {
   if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) return false;
   out = value;
   return true;
+}
+
+bool parse_count(const std::string& text, long long& out) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 100000000) return false;
+  out = value;
+  return true;
+}
+
+// Flags that take a positive whole number, and where each one goes.
+bool apply_limit(const std::string& flag, long long value, auth::AuthSettings& auth) {
+  if (flag == "--otp-ttl-seconds") auth.code_lifetime_ms = value * 1000;
+  else if (flag == "--otp-max-attempts") auth.code_max_attempts = static_cast<int>(value);
+  else if (flag == "--code-sends-per-window") auth.code_sends_per_window = static_cast<int>(value);
+  else if (flag == "--password-failures-per-window") auth.password_failures_per_window = static_cast<int>(value);
+  else if (flag == "--rate-window-seconds") auth.rate_window_ms = value * 1000;
+  else if (flag == "--confirm-window-seconds") auth.confirmation_window_ms = value * 1000;
+  else return false;
+  return true;
+}
+
+bool is_limit_flag(const std::string& flag) {
+  auth::AuthSettings scratch;
+  return apply_limit(flag, 1, scratch);
 }
 
 }  // namespace
@@ -35,6 +70,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
   options.data_dir = default_data_dir();
   std::error_code ec;
   if (std::filesystem::is_directory(repo_web_dist, ec)) options.web_root = repo_web_dist;
+  if (const char* require = g_getenv("VELTO_REQUIRE_2FA"); require && std::string(require) == "1")
+    options.auth.require_second_factor = true;
   auto refuse = [](std::string message) { return ParsedOptions{std::nullopt, message + "\n" + kUsage, true}; };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -42,6 +79,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
     if (flag == "--help" || flag == "-h") return ParsedOptions{std::nullopt, kUsage, false};
     if (flag == "--dev") {
       options.dev = true;
+      continue;
+    }
+    if (flag == "--require-second-factor") {
+      options.auth.require_second_factor = true;
+      continue;
+    }
+    if (is_limit_flag(flag)) {
+      long long value = 0;
+      if (i + 1 >= args.size() || !parse_count(args[++i], value))
+        return refuse(flag + " needs a whole number of at least 1.");
+      apply_limit(flag, value, options.auth);
       continue;
     }
     if (flag != "--host" && flag != "--port" && flag != "--web-port" && flag != "--web-root" && flag != "--data")

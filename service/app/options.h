@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "auth/auth_settings.h"
+
 namespace velto::app {
 
 struct Options {
@@ -15,6 +17,7 @@ struct Options {
   std::filesystem::path web_root;
   std::filesystem::path data_dir;
   bool dev = false;
+  auth::AuthSettings auth;
 };
 
 struct ParsedOptions {

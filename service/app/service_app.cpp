@@ -7,10 +7,16 @@
 
 #include "app/service_context.h"
 #include "auth/account_routes.h"
+#include "auth/confirm_routes.h"
 #include "auth/email_code_routes.h"
 #include "auth/password_reset_routes.h"
 #include "auth/profile_routes.h"
+#include "auth/passkey_routes.h"
+#include "auth/provider_routes.h"
+#include "auth/two_factor_routes.h"
 #include "auth/vault_token_route.h"
+#include "avatars/avatar_routes.h"
+#include "crypto/key_file.h"
 #include "crypto/signing_key.h"
 #include "dev/dev_routes.h"
 #include "health/health_routes.h"
@@ -48,7 +54,14 @@ struct ServiceApp::Parts {
   auth::SessionStore sessions{db};
   auth::ProfileStore profiles{db};
   auth::VerificationTokens verification_tokens{db};
-  auth::OneTimeCodes one_time_codes{db};
+  crypto::KeyBytes secrets_key;
+  crypto::KeyedDigest code_digest{secrets_key, "otpcodes"};
+  auth::OneTimeCodes one_time_codes{db, options.auth, code_digest};
+  auth::ShortTokens short_tokens{db};
+  crypto::SecretBox secret_box{secrets_key};
+  auth::TwoFactorStore two_factor{db, secret_box};
+  auth::PasskeyStore passkeys{db};
+  auth::RateLimiter rate_limiter;
   auth::AccessTokens access_tokens;
   mail::Mailer mailer;
   dev::FaultInjector faults;
@@ -63,11 +76,15 @@ struct ServiceApp::Parts {
       : options(o),
         data_dir(prepared_data_dir(o.data_dir)),
         db((data_dir / "velto.db").string()),
+        secrets_key(crypto::load_or_create_key_file(data_dir / "secrets.key",
+                                                    "everyone with two-factor on will have to set it up again")),
         access_tokens(crypto::load_or_create_signing_key(data_dir)),
         mailer(o.dev),
         api(router, access_tokens, o.dev ? &faults : nullptr),
         web(o.web_root),
-        context{users, sessions, profiles, verification_tokens, one_time_codes, access_tokens, mailer, "", ""} {
+        context{options.auth, users,        sessions,     profiles, verification_tokens, one_time_codes,
+                short_tokens, two_factor,   passkeys,     rate_limiter, access_tokens,     mailer,
+                data_dir,     o.dev,        "",           ""} {
     storage::migrate(db);
     // Ports first: mail links must name the addresses actually bound (port 0 in tests).
     api_port = api.listen(o.host, o.port);
@@ -80,6 +97,11 @@ struct ServiceApp::Parts {
     auth::register_email_code_routes(router, context);
     auth::register_password_reset_routes(router, context);
     auth::register_profile_routes(router, context);
+    auth::register_two_factor_routes(router, context);
+    auth::register_confirm_routes(router, context);
+    auth::register_passkey_routes(router, context);
+    auth::register_provider_routes(router, context);
+    avatars::register_avatar_routes(router, context);
     auth::register_vault_token_route(router, context);
     v1::register_me_routes(router);
     if (o.dev) dev::register_dev_routes(router, mailer, faults);

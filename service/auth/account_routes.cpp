@@ -2,6 +2,7 @@
 
 #include "auth/account_fields.h"
 #include "auth/callback_url.h"
+#include "auth/password_check.h"
 #include "auth/session_lookup.h"
 #include "auth/sign_in_reply.h"
 #include "crypto/password_hash.h"
@@ -47,15 +48,14 @@ http::Response sign_in(app::ServiceContext& ctx, http::Request& request) {
   if (password.empty()) throw http::bad_request("Password is required.", "MISSING_FIELD");
 
   auto user = ctx.users.find_by_email(email);
-  if (!user || !crypto::password_matches(user->password_hash, password))
+  if (!password_accepted(ctx, email, user, password))
     throw http::HttpError(401, "INVALID_EMAIL_OR_PASSWORD", "Invalid email or password.");
   if (!user->email_verified) {
     // The client moves to "Verify your email" and says a link was sent: send a fresh one.
     send_verification_mail(ctx, *user, body.optional_string("callbackURL", "Callback URL"));
     throw http::HttpError(403, "EMAIL_NOT_VERIFIED", "Your email isn't verified yet.");
   }
-  auto profile = ctx.profiles.default_profile(user->id);
-  return sign_in_reply(ctx.sessions.create(user->id, profile ? std::optional(profile->id) : std::nullopt), *user);
+  return first_factor_reply(ctx, request, *user, "email");
 }
 
 http::Response send_verification_email(app::ServiceContext& ctx, http::Request& request) {
@@ -71,8 +71,9 @@ http::Response send_verification_email(app::ServiceContext& ctx, http::Request& 
 http::Response verify_email(app::ServiceContext& ctx, http::Request& request) {
   const auto callback = request.query_value("callbackURL");
   const std::string destination = safe_callback_url(callback, ctx.web_app_base_url);
+  // The sign-in screen tells a failed verification link from a failed reset link by `from`.
   auto fail = [&](const char* code, const char* message) {
-    if (callback) return http::Response::redirect(with_query(destination, "error", code));
+    if (callback) return http::Response::redirect(with_query(with_query(destination, "from", "verify-email"), "error", code));
     return http::Response::error(400, code, message);
   };
 

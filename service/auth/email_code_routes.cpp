@@ -1,25 +1,38 @@
 #include "auth/email_code_routes.h"
 
 #include "auth/account_fields.h"
+#include "auth/password_check.h"
 #include "auth/sign_in_reply.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
+#include "storage/timestamps.h"
 
 namespace velto::auth {
 
 namespace {
+
+std::string minutes_text(std::int64_t ms) {
+  const std::int64_t minutes = (ms + 59999) / 60000;
+  return minutes == 1 ? "1 minute" : std::to_string(minutes) + " minutes";
+}
 
 http::Response send_code(app::ServiceContext& ctx, http::Request& request) {
   http::JsonBody body(request);
   const std::string email = normalized_email(body.required_string("email", "Email"));
   const std::string type = body.optional_string("type", "Type").value_or("sign-in");
   if (type != "sign-in") throw http::bad_request("Only sign-in codes are sent.", "INVALID_TYPE");
-  // Codes go only to existing accounts; the answer is the same either way.
-  if (ctx.users.find_by_email(email)) {
-    const std::string code = ctx.one_time_codes.issue(email);
-    ctx.mailer.send({email, "Your Velto sign-in code", "Your sign-in code is " + code + ". It expires in 5 minutes.",
-                     std::nullopt, code, 0});
-  }
+  // Limited per address, so nobody can flood an inbox or walk through codes by asking again.
+  const std::string key = "code:" + email;
+  const std::int64_t now = storage::now_ms();
+  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.code_sends_per_window, ctx.settings.rate_window_ms, now))
+    throw_rate_limited(wait);
+  ctx.rate_limiter.record(key, now);
+  // Any address gets a code: signing in with it makes the account when there is none, so the
+  // answer never tells whether an address is registered.
+  const std::string code = ctx.one_time_codes.issue(email);
+  ctx.mailer.send({email, "Your Velto sign-in code",
+                   "Your sign-in code is " + code + ". It expires in " + minutes_text(ctx.settings.code_lifetime_ms) + ".",
+                   std::nullopt, code, 0});
   return http::Response::json({{"success", true}});
 }
 
@@ -37,15 +50,14 @@ http::Response sign_in_with_code(app::ServiceContext& ctx, http::Request& reques
     case CodeCheck::kValid:
       break;
   }
-  auto user = ctx.users.find_by_email(email);
-  if (!user) throw http::HttpError(400, "INVALID_OTP", "That code isn't right.");
   // A code that arrived by mail proves the address as well as a verification link does.
-  if (!user->email_verified) {
-    ctx.users.mark_verified(user->id);
-    user->email_verified = true;
+  User user = ctx.users.find_or_create_verified(email, email.substr(0, email.find('@')));
+  if (ctx.profiles.list(user.id).empty()) ctx.profiles.create(user.id, "Personal", true);
+  if (!user.email_verified) {
+    ctx.users.mark_verified(user.id);
+    user.email_verified = true;
   }
-  auto profile = ctx.profiles.default_profile(user->id);
-  return sign_in_reply(ctx.sessions.create(user->id, profile ? std::optional(profile->id) : std::nullopt), *user);
+  return first_factor_reply(ctx, request, user, "email-otp");
 }
 
 }  // namespace

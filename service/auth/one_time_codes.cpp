@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include "crypto/random_token.h"
 #include "storage/timestamps.h"
 
 namespace velto::auth {
@@ -13,7 +12,7 @@ std::string OneTimeCodes::issue(const std::string& email) {
   db_.prepare(
          "INSERT INTO one_time_codes (email, code_hash, expires_at, attempts) VALUES (?, ?, ?, 0) "
          "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at, attempts = 0")
-      .bind_all(email, crypto::token_digest(email + ":" + code), storage::now_ms() + kLifetimeMs)
+      .bind_all(email, digest_.hex(email + ":" + code), storage::now_ms() + settings_.code_lifetime_ms)
       .run();
   return code;
 }
@@ -25,9 +24,9 @@ CodeCheck OneTimeCodes::check(const std::string& email, const std::string& code)
   const std::string stored = stmt.text(0);
   const std::int64_t expires_at = stmt.integer(1);
   const std::int64_t attempts = stmt.integer(2);
-  if (attempts >= kMaxAttempts) return CodeCheck::kTooManyAttempts;
+  if (attempts >= settings_.code_max_attempts) return CodeCheck::kTooManyAttempts;
   if (expires_at <= storage::now_ms()) return CodeCheck::kExpired;
-  const std::string given = crypto::token_digest(email + ":" + code);
+  const std::string given = digest_.hex(email + ":" + code);
   if (sodium_memcmp(given.data(), stored.data(), given.size()) == 0 && given.size() == stored.size()) {
     db_.prepare("DELETE FROM one_time_codes WHERE email = ?").bind(1, email).run();
     return CodeCheck::kValid;

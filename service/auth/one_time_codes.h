@@ -1,9 +1,11 @@
 #pragma once
-// Six-digit sign-in codes sent by mail: one live code per address, valid 5 minutes, at most
-// 3 wrong tries. Only a digest of the code is stored.
+// Six-digit sign-in codes sent by mail: one live code per address, with the lifetime and the
+// number of wrong tries the settings allow. Only a keyed digest of the code is stored.
 
 #include <string>
 
+#include "auth/auth_settings.h"
+#include "crypto/keyed_digest.h"
 #include "storage/database.h"
 
 namespace velto::auth {
@@ -12,10 +14,8 @@ enum class CodeCheck { kValid, kInvalid, kExpired, kTooManyAttempts };
 
 class OneTimeCodes {
  public:
-  static constexpr std::int64_t kLifetimeMs = 5 * 60 * 1000;
-  static constexpr int kMaxAttempts = 3;
-
-  explicit OneTimeCodes(storage::Database& db) : db_(db) {}
+  OneTimeCodes(storage::Database& db, const AuthSettings& settings, const crypto::KeyedDigest& digest)
+      : db_(db), settings_(settings), digest_(digest) {}
 
   // A new code for the address; an earlier one stops working.
   std::string issue(const std::string& email);
@@ -24,6 +24,8 @@ class OneTimeCodes {
 
  private:
   storage::Database& db_;
+  const AuthSettings& settings_;
+  const crypto::KeyedDigest& digest_;
 };
 
 }  // namespace velto::auth

@@ -48,8 +48,9 @@ http::Response reset_password(app::ServiceContext& ctx, http::Request& request) 
   ctx.users.set_password_hash(consumed.user_id, crypto::hash_password(password));
   // The link came by mail, which proves the address as a verification link would.
   ctx.users.mark_verified(consumed.user_id);
-  // Whoever knew the old password is signed out everywhere.
+  // Whoever knew the old password is signed out everywhere, and their devices trusted no more.
   ctx.sessions.remove_all_for_user(consumed.user_id);
+  ctx.short_tokens.remove_all_for_user(token_kind::kTrustedDevice, consumed.user_id);
   return http::Response::json({{"status", true}});
 }
 

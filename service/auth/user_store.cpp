@@ -34,6 +34,16 @@ std::optional<User> UserStore::create(const std::string& email, const std::strin
   return user;
 }
 
+User UserStore::find_or_create_verified(const std::string& email, const std::string& name) {
+  const std::int64_t now = storage::now_ms();
+  db_.prepare(
+         "INSERT INTO users (id, email, name, password_hash, email_verified, role, created_at, updated_at) "
+         "VALUES (?, ?, ?, '', 1, 'user', ?, ?) ON CONFLICT(email) DO NOTHING")
+      .bind_all(crypto::new_ulid(now), email, name, now, now)
+      .run();
+  return *find_by_email(email);
+}
+
 std::optional<User> UserStore::find(const char* sql, const std::string& value) {
   auto stmt = db_.prepare(sql);
   stmt.bind(1, value);
@@ -71,6 +81,10 @@ void UserStore::set_password_hash(const std::string& id, const std::string& pass
   db_.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?")
       .bind_all(password_hash, storage::now_ms(), id)
       .run();
+}
+
+void UserStore::set_image(const std::string& id, const std::optional<std::string>& image) {
+  db_.prepare("UPDATE users SET image = ?, updated_at = ? WHERE id = ?").bind_all(image, storage::now_ms(), id).run();
 }
 
 }  // namespace velto::auth

@@ -13,7 +13,7 @@ struct User {
   std::string id;
   std::string email;
   std::string name;
-  std::string password_hash;
+  std::string password_hash;  // empty for accounts that never set a password
   bool email_verified = false;
   std::optional<std::string> image;
   std::string role;
@@ -24,16 +24,22 @@ struct User {
 // The user as the sign-in API shows it (never the hash).
 nlohmann::json user_json(const User& user);
 
+inline bool has_password(const User& user) { return !user.password_hash.empty(); }
+
 class UserStore {
  public:
   explicit UserStore(storage::Database& db) : db_(db) {}
 
   // Nothing when the address is taken.
   std::optional<User> create(const std::string& email, const std::string& name, const std::string& password_hash);
+  // An account proven by a mailed code or a provider: verified, without a password.
+  // Returns the account of that address when it already exists.
+  User find_or_create_verified(const std::string& email, const std::string& name);
   std::optional<User> find_by_email(const std::string& email);
   std::optional<User> find_by_id(const std::string& id);
   void mark_verified(const std::string& id);
   void set_password_hash(const std::string& id, const std::string& password_hash);
+  void set_image(const std::string& id, const std::optional<std::string>& image);
 
  private:
   std::optional<User> find(const char* sql, const std::string& value);

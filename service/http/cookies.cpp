@@ -18,13 +18,13 @@ std::optional<std::string> cookie_value(const std::string& header, const std::st
   return std::nullopt;
 }
 
-std::string session_cookie(const std::string& token, long long max_age_seconds) {
-  return std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" +
-         std::to_string(max_age_seconds);
+std::string http_only_cookie(const std::string& name, const std::string& value, const std::string& path,
+                             long long max_age_seconds) {
+  return name + "=" + value + "; Path=" + path + "; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(max_age_seconds);
 }
 
-std::string expired_session_cookie() {
-  return std::string(kSessionCookie) + "=; Path=/; HttpOnly; SameSite=Lax; Max-Age=0";
+std::string expired_cookie(const std::string& name, const std::string& path) {
+  return name + "=; Path=" + path + "; HttpOnly; SameSite=Lax; Max-Age=0";
 }
 
 }  // namespace velto::http

@@ -34,7 +34,7 @@ bool is_allowed_origin(std::string_view origin) {
 void add_cors_headers(Response& response, const std::string& origin) {
   response.with_header("Access-Control-Allow-Origin", origin)
       .with_header("Access-Control-Allow-Credentials", "true")
-      .with_header("Access-Control-Expose-Headers", "set-auth-token, set-auth-two-factor, Retry-After")
+      .with_header("Access-Control-Expose-Headers", "set-auth-token, set-auth-two-factor, set-auth-trust-device, Retry-After")
       .with_header("Vary", "Origin");
 }
 
@@ -44,7 +44,7 @@ Response preflight_response(const std::string& origin) {
   add_cors_headers(r, origin);
   r.with_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS")
       .with_header("Access-Control-Allow-Headers",
-                   "Authorization, Content-Type, x-auth-two-factor, x-captcha-response")
+                   "Authorization, Content-Type, x-auth-two-factor, x-auth-trust-device, x-captcha-response")
       .with_header("Access-Control-Max-Age", "600");
   return r;
 }

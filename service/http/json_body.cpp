@@ -35,4 +35,15 @@ std::optional<long long> JsonBody::optional_integer(const char* field, const cha
   return value.get<long long>();
 }
 
+bool JsonBody::boolean(const char* field, const char* label) const {
+  if (!has(field) || !object_[field].is_boolean())
+    throw bad_request(std::string(label) + " must be true or false.", "INVALID_FIELD");
+  return object_[field].get<bool>();
+}
+
+const nlohmann::json& JsonBody::raw(const char* field) const {
+  static const nlohmann::json kNull;
+  return has(field) ? object_[field] : kNull;
+}
+
 }  // namespace velto::http

@@ -18,6 +18,10 @@ class JsonBody {
   std::string required_string(const char* field, const char* label) const;
   std::optional<std::string> optional_string(const char* field, const char* label) const;
   std::optional<long long> optional_integer(const char* field, const char* label) const;
+  // A 400 unless the field is true or false.
+  bool boolean(const char* field, const char* label) const;
+  // The field as JSON (null when absent), for nested objects such as WebAuthn responses.
+  const nlohmann::json& raw(const char* field) const;
   bool has(const char* field) const { return object_.contains(field) && !object_[field].is_null(); }
 
  private:

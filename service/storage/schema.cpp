@@ -50,6 +50,41 @@ constexpr const char* kSteps[] = {
       attempts INTEGER NOT NULL DEFAULT 0
     );
     )sql",
+    R"sql(
+    ALTER TABLE sessions ADD COLUMN sign_in_method TEXT NOT NULL DEFAULT 'email';
+    ALTER TABLE sessions ADD COLUMN confirmed_at INTEGER;
+    CREATE TABLE two_factor (
+      user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+      sealed_secret TEXT NOT NULL,
+      enabled INTEGER NOT NULL DEFAULT 0,
+      last_step INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE backup_codes (
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      code_hash TEXT NOT NULL,
+      PRIMARY KEY (user_id, code_hash)
+    );
+    CREATE TABLE short_tokens (
+      token_hash TEXT PRIMARY KEY,
+      kind TEXT NOT NULL,
+      user_id TEXT REFERENCES users(id) ON DELETE CASCADE,
+      payload TEXT NOT NULL DEFAULT '',
+      attempts INTEGER NOT NULL DEFAULT 0,
+      expires_at INTEGER NOT NULL
+    );
+    CREATE INDEX short_tokens_by_user ON short_tokens(user_id, kind);
+    CREATE TABLE passkeys (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      credential_id TEXT NOT NULL UNIQUE,
+      public_key TEXT NOT NULL,
+      sign_count INTEGER NOT NULL DEFAULT 0,
+      rp_id TEXT NOT NULL,
+      name TEXT NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX passkeys_by_user ON passkeys(user_id);
+    )sql",
 };
 
 }  // namespace

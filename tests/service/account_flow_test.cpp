@@ -44,7 +44,7 @@ TEST_F(AccountFlow, SignUpVerifySignInUseTokenAndSignOut) {
   ASSERT_EQ(verified.status, 302);
   EXPECT_EQ(verified.header("location"), service->web() + "/?from=verify-email");
   Reply reused = get(link);
-  EXPECT_EQ(reused.header("location"), service->web() + "/?error=INVALID_TOKEN") << "a link works once";
+  EXPECT_EQ(reused.header("location"), service->web() + "/?from=verify-email&error=INVALID_TOKEN") << "a link works once";
 
   Reply signed_in = post_json(api("/api/auth/sign-in/email"), {{"email", email}, {"password", "long enough"}});
   ASSERT_EQ(signed_in.status, 200) << signed_in.body;
@@ -165,7 +165,7 @@ TEST_F(AccountFlow, VerificationLinksOnlyLeadToOurOwnPages) {
   }
 
   Reply made_up = get(api("/api/auth/verify-email?token=made-up&callbackURL=http%3A%2F%2F127.0.0.1%3A9%2Fapp%23%2Fsignin"));
-  EXPECT_EQ(made_up.header("location"), "http://127.0.0.1:9/app?error=INVALID_TOKEN#/signin");
+  EXPECT_EQ(made_up.header("location"), "http://127.0.0.1:9/app?from=verify-email&error=INVALID_TOKEN#/signin");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(CorsRequests, PreflightAndRepliesForAllowedOrigins) {
     EXPECT_EQ(preflight.header("access-control-allow-origin"), origin);
     EXPECT_EQ(preflight.header("access-control-allow-credentials"), "true");
     const std::string allowed = preflight.header("access-control-allow-headers");
-    for (const char* h : {"Authorization", "Content-Type", "x-auth-two-factor", "x-captcha-response"})
+    for (const char* h : {"Authorization", "Content-Type", "x-auth-two-factor", "x-auth-trust-device", "x-captcha-response"})
       EXPECT_NE(allowed.find(h), std::string::npos) << h;
     EXPECT_NE(preflight.header("access-control-allow-methods").find("PATCH"), std::string::npos);
 
@@ -61,7 +61,7 @@ TEST_F(CorsRequests, PreflightAndRepliesForAllowedOrigins) {
       EXPECT_EQ(reply.header("access-control-allow-origin"), origin) << path;
       EXPECT_EQ(reply.header("access-control-allow-credentials"), "true") << path;
       const std::string exposed = reply.header("access-control-expose-headers");
-      for (const char* h : {"set-auth-token", "set-auth-two-factor", "Retry-After"})
+      for (const char* h : {"set-auth-token", "set-auth-two-factor", "set-auth-trust-device", "Retry-After"})
         EXPECT_NE(exposed.find(h), std::string::npos) << h;
     }
   }

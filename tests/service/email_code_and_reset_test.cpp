@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "test_accounts.h"
 
 namespace velto::test {
@@ -55,11 +58,27 @@ TEST_F(MailedSignIn, ThreeWrongTriesEndTheCode) {
   EXPECT_EQ(sign_in_with("tries@example.com", fresh).status, 200) << "a new code starts over";
 }
 
-TEST_F(MailedSignIn, UnknownAddressesGetTheSameAnswerAndNoMail) {
-  EXPECT_EQ(post_json(api("/api/auth/email-otp/send-verification-otp"), {{"email", "nobody@example.com"}, {"type", "sign-in"}}).status, 200);
+TEST_F(MailedSignIn, ACodeForANewAddressMakesAVerifiedAccountWithoutPassword) {
+  const std::string code = send_code("newcomer@example.com");
+  Reply signed_in = sign_in_with("newcomer@example.com", code);
+  ASSERT_EQ(signed_in.status, 200) << signed_in.body;
+  EXPECT_EQ(signed_in.json()["user"]["emailVerified"], true);
+  EXPECT_EQ(signed_in.json()["user"]["name"], "newcomer");
+  const auto session = bearer(signed_in.header("set-auth-token"));
+  EXPECT_EQ(get(api("/api/auth/profiles"), session).json()["profiles"][0]["name"], "Personal");
+  EXPECT_EQ(get(api("/api/auth/vault-token"), session).status, 200);
+  // No password was ever set, so none (not even an empty one) signs in.
+  for (const char* password : {"", "anything at all"})
+    EXPECT_NE(post_json(api("/api/auth/sign-in/email"), {{"email", "newcomer@example.com"}, {"password", password}}).status, 200);
+  // Setting one goes through the reset link.
+  EXPECT_EQ(post_json(api("/api/auth/request-password-reset"), {{"email", "newcomer@example.com"}}).status, 200);
+  EXPECT_EQ(latest_mail(*service, "newcomer@example.com")["subject"], "Reset your password");
+}
+
+TEST_F(MailedSignIn, UnknownAddressesGetNoResetMail) {
   EXPECT_EQ(post_json(api("/api/auth/request-password-reset"), {{"email", "nobody@example.com"}}).status, 200);
   EXPECT_EQ(mails_to("nobody@example.com"), 0u);
-  EXPECT_EQ(sign_in_with("nobody@example.com", "123456").json()["code"], "INVALID_OTP");
+  EXPECT_EQ(sign_in_with("nobody@example.com", "123456").json()["code"], "INVALID_OTP") << "no code was sent";
 }
 
 TEST_F(MailedSignIn, PasswordResetFromMailToNewPassword) {
@@ -94,6 +113,58 @@ TEST_F(MailedSignIn, PasswordResetFromMailToNewPassword) {
   const auto first = log.find(token);
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(log.find(token, first + token.size()), std::string::npos) << "a token outside the mail line";
+}
+
+// Settings shortened the way a --dev start for tests does.
+TEST(MailedSignInLimits, CodesExpire) {
+  ServiceProcess service(ServiceProcess::Config{true, {"--otp-ttl-seconds", "1"}, {}});
+  post_json(service.api() + "/api/auth/email-otp/send-verification-otp", {{"email", "late@example.com"}, {"type", "sign-in"}});
+  nlohmann::json mail = latest_mail(service, "late@example.com");
+  EXPECT_NE(mail["text"].get<std::string>().find("It expires in 1 minute."), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  Reply expired = post_json(service.api() + "/api/auth/sign-in/email-otp", {{"email", "late@example.com"}, {"otp", mail["code"]}});
+  EXPECT_EQ(expired.status, 400);
+  EXPECT_EQ(expired.json()["code"], "OTP_EXPIRED");
+  EXPECT_FALSE(expired.has_header("set-auth-token"));
+}
+
+TEST(MailedSignInLimits, SendingAndPasswordGuessingAreRateLimitedPerAddress) {
+  ServiceProcess service(ServiceProcess::Config{
+      true, {"--code-sends-per-window", "2", "--password-failures-per-window", "3", "--rate-window-seconds", "600",
+             "--otp-max-attempts", "5"}, {}});
+  auto send_code = [&](const std::string& email) {
+    return post_json(service.api() + "/api/auth/email-otp/send-verification-otp", {{"email", email}, {"type", "sign-in"}});
+  };
+  EXPECT_EQ(send_code("flood@example.com").status, 200);
+  EXPECT_EQ(send_code("flood@example.com").status, 200);
+  Reply limited = send_code("FLOOD@example.com");
+  EXPECT_EQ(limited.status, 429);
+  EXPECT_EQ(limited.json()["code"], "RATE_LIMITED");
+  EXPECT_EQ(limited.json()["message"], "Too many tries. Wait a few minutes and try again.");
+  const int retry_after = std::stoi(limited.header("retry-after"));
+  EXPECT_GT(retry_after, 590);
+  EXPECT_LE(retry_after, 600);
+  EXPECT_EQ(get(service.api() + "/dev/mailbox?to=flood@example.com").json()["data"].size(), 2u);
+  EXPECT_EQ(send_code("someone-else@example.com").status, 200) << "other addresses are not held up";
+
+  // Five tries per code here, so only the per-code limit's setting decides when it ends.
+  const std::string code = latest_mail(service, "flood@example.com")["code"];
+  const std::string wrong = code == "000000" ? "111111" : "000000";
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(post_json(service.api() + "/api/auth/sign-in/email-otp", {{"email", "flood@example.com"}, {"otp", wrong}})
+                  .json()["code"], "INVALID_OTP");
+  EXPECT_EQ(post_json(service.api() + "/api/auth/sign-in/email-otp", {{"email", "flood@example.com"}, {"otp", code}})
+                .json()["code"], "TOO_MANY_ATTEMPTS");
+
+  Account account = verified_account(service, "guess@example.com");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(sign_in_with_password(service, account.email, "wrong guess " + std::to_string(i)).status, 401);
+  Reply blocked = sign_in_with_password(service, account.email, account.password);
+  EXPECT_EQ(blocked.status, 429) << "even the right password waits once the address is being guessed";
+  EXPECT_FALSE(blocked.has_header("set-auth-token"));
+  // "Confirm it's you" counts against the same address.
+  EXPECT_EQ(post_json(service.api() + "/api/auth/confirm/password", {{"password", account.password}},
+                      bearer(account.session_token)).status, 429);
 }
 
 }  // namespace

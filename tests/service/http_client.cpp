@@ -16,8 +16,11 @@ Reply send(const std::string& method, const std::string& url, const std::string&
   for (const auto& [name, value] : headers) soup_message_headers_replace(request_headers, name.c_str(), value.c_str());
   if (!body.empty()) {
     GBytes* bytes = g_bytes_new(body.data(), body.size());
-    const char* type = soup_message_headers_get_content_type(request_headers, nullptr);
-    soup_message_set_request_body_from_bytes(msg, type ? type : "application/octet-stream", bytes);
+    // The whole header, parameters included (a multipart body needs its boundary).
+    // Copied: setting the body rewrites the header the pointer points into.
+    const char* given = soup_message_headers_get_one(request_headers, "Content-Type");
+    const std::string type = given ? given : "application/octet-stream";
+    soup_message_set_request_body_from_bytes(msg, type.c_str(), bytes);
     g_bytes_unref(bytes);
   }
   GError* error = nullptr;

@@ -31,3 +31,12 @@ std::string vault_token(const ServiceProcess& service, const std::string& sessio
 }
 
 }  // namespace velto::test
+
+namespace velto::test {
+
+Reply sign_in_with_password(const ServiceProcess& service, const std::string& email, const std::string& password,
+                            const std::map<std::string, std::string>& headers) {
+  return post_json(service.api() + "/api/auth/sign-in/email", {{"email", email}, {"password", password}}, headers);
+}
+
+}  // namespace velto::test

@@ -25,3 +25,11 @@ Account verified_account(const ServiceProcess& service, const std::string& email
 std::string vault_token(const ServiceProcess& service, const std::string& session_token);
 
 }  // namespace velto::test
+
+namespace velto::test {
+
+// POST /api/auth/sign-in/email with extra headers (a trust token, say).
+Reply sign_in_with_password(const ServiceProcess& service, const std::string& email, const std::string& password,
+                            const std::map<std::string, std::string>& headers = {});
+
+}  // namespace velto::test

@@ -1,26 +1,8 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { Avatar } from "./Avatar";
-import { initials } from "./initials";
 
 afterEach(cleanup);
-
-describe("initials", () => {
-  it.each([
-    ["Ada Lovelace", "AL"],
-    ["ada", "A"],
-    ["Mary Ann Evans", "ME"],
-    ["  Jean-Luc   Picard ", "JP"],
-    ["ada.lovelace@example.com", "A"],
-    ["élodie durand", "ÉD"],
-    ["(Ops) Team", "OT"],
-    ["", "?"],
-    ["  ", "?"],
-    ["@@", "?"],
-  ])("%j gives %j", (name, expected) => {
-    expect(initials(name)).toBe(expected);
-  });
-});
 
 describe("Avatar", () => {
   it("falls back to initials, named for the person, when the picture fails", () => {

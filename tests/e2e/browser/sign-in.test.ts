@@ -30,6 +30,16 @@ async function signUpUnverified(account: Account): Promise<void> {
   expect(reply.status).toBe(200);
 }
 
+/**
+ * Where a mailed link sends the browser. The route that re-targets the build's fixed origins
+ * does not see redirects, so the test follows the service's redirect itself.
+ */
+async function linkDestination(link: string): Promise<string> {
+  const reply = await fetch(link, { redirect: "manual" });
+  expect(reply.status).toBe(302);
+  return reply.headers.get("location")!;
+}
+
 async function sendCode(page: Page, email: string): Promise<void> {
   await page.getByLabel("Email").fill(email);
   await page.getByRole("button", { name: "Send code" }).click();
@@ -47,12 +57,12 @@ describe("sign-up", () => {
     const { context, page } = await openApp(browser, service);
     await page.getByRole("button", { name: "Create an account" }).click();
     await page.getByLabel("Email").fill("not an address");
-    await page.getByRole("button", { name: "Continue" }).click();
+    await page.getByRole("button", { name: "Continue", exact: true }).click();
     await page.getByText("Enter a valid email address.").waitFor();
     await page.getByLabel("Email").fill(account.email);
-    await page.getByRole("button", { name: "Continue" }).click();
+    await page.getByRole("button", { name: "Continue", exact: true }).click();
     await page.getByLabel("Name").fill(account.name);
-    await page.getByRole("button", { name: "Continue" }).click();
+    await page.getByRole("button", { name: "Continue", exact: true }).click();
     await page.getByLabel("Password", { exact: true }).fill("short");
     await page.getByRole("button", { name: "Create account" }).click();
     await page.getByText("Password must be at least 8 characters.").waitFor();
@@ -112,13 +122,14 @@ describe("e-mail codes", () => {
     await sendCode(page, verified.email);
     const mail = await nextMail(service, verified.email, isCodeMail);
     const wrong = mail.code === "000000" ? "111111" : "000000";
+    const tries = () => service.output().match(/POST \/api\/auth\/sign-in\/email-otp /g)?.length ?? 0;
+    const before = tries();
     await enterCode(page, wrong);
     await expect.poll(() => page.getByRole("alert").textContent()).toBe("That code isn't right.");
-    // Keep trying until the service stops counting; it then refuses even the right code.
-    for (let attempt = 0; attempt < 5; attempt++) {
-      if ((await page.getByRole("alert").textContent()) === "Too many tries. Send a new code.") break;
+    // The service allows three tries per code; after them even the right code is refused.
+    for (const attempt of [2, 3]) {
       await enterCode(page, wrong);
-      await page.waitForTimeout(200);
+      await expect.poll(tries).toBe(before + attempt);
     }
     await enterCode(page, mail.code!);
     await expect.poll(() => page.getByRole("alert").textContent()).toBe("Too many tries. Send a new code.");
@@ -139,7 +150,7 @@ describe("password reset", () => {
     await page.getByText(`If an account exists for ${account.email}, a reset link is on its way.`).waitFor();
 
     const mail = await nextMail(service, account.email, isLinkMail, before);
-    await page.goto(mail.link!);
+    await page.goto(await linkDestination(mail.link!));
     await page.getByRole("heading", { name: "Set a new password" }).waitFor();
     expect(new URL(page.url()).searchParams.get("token")).toBeNull();
     const newPassword = `${account.password} renewed`;

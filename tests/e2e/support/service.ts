@@ -44,12 +44,13 @@ export interface Mail {
 
 const LISTENING = /^velto-service listening api=(\S+) web=(\S+)/;
 
-export async function startService(): Promise<Service> {
+/** `settings`: more flags for this run, such as a short code lifetime (`--otp-ttl-seconds 2`). */
+export async function startService(settings: string[] = []): Promise<Service> {
   requireProgram(serviceBinary, "The Velto service");
   const data = mkdtempSync(join(tmpdir(), "velto-service-"));
   const child: ChildProcess = spawn(
     serviceBinary,
-    ["--dev", "--port", "0", "--web-port", "0", "--data", data, "--web-root", webDist],
+    ["--dev", "--port", "0", "--web-port", "0", "--data", data, "--web-root", webDist, ...settings],
     { stdio: ["ignore", "pipe", "pipe"] },
   );
   let output = "";
