@@ -43,14 +43,31 @@ bool parse_byte_list(std::string_view json, std::vector<std::uint8_t>& out) {
 
 Bytes::Bytes(std::vector<std::uint8_t> copied) : copied_(std::move(copied)), size_(copied_.size()) {}
 
-Result<Bytes> Bytes::from_base64(std::string text) {
-  if (text.size() % 4 != 0) return Result<Bytes>::fail("");
-  std::size_t padding = 0;
-  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+Result<Bytes> Bytes::from_base64(JSCValue* text) {
+  JSCContext* context = jsc_value_get_context(text);
+  const Value length_of(jsc_context_evaluate(context, "(s) => s.length", -1));
+  const Value length(jsc_value_function_call(length_of.get(), JSC_TYPE_VALUE, text, G_TYPE_NONE));
+  const double chars = jsc_value_to_double(length.get());
+  if (!(chars >= 0) || static_cast<std::size_t>(chars) % 4 != 0) return Result<Bytes>::fail("");
+
   Bytes bytes;
-  bytes.size_ = text.size() / 4 * 3 - padding;
-  bytes.base64_ = std::move(text);
+  bytes.base64_.reset(static_cast<JSCValue*>(g_object_ref(text)), g_object_unref);
+  bytes.substring_.reset(jsc_context_evaluate(context, "(s, a, b) => s.substring(a, b)", -1), g_object_unref);
+  bytes.base64_length_ = static_cast<std::size_t>(chars);
+  const std::string tail = bytes.base64_length_ >= 2 ? bytes.base64_range(bytes.base64_length_ - 2, bytes.base64_length_) : "";
+  const std::size_t padding = tail == "==" ? 2 : (tail.size() == 2 && tail[1] == '=') ? 1 : 0;
+  bytes.size_ = bytes.base64_length_ / 4 * 3 - padding;
   return bytes;
+}
+
+std::string Bytes::base64_range(std::size_t first, std::size_t last) const {
+  const Value part(jsc_value_function_call(substring_.get(), JSC_TYPE_VALUE, base64_.get(), G_TYPE_DOUBLE,
+                                           static_cast<double>(first), G_TYPE_DOUBLE, static_cast<double>(last),
+                                           G_TYPE_NONE));
+  gchar* text = jsc_value_to_string(part.get());
+  std::string out = text != nullptr ? text : "";
+  g_free(text);
+  return out;
 }
 
 namespace {
@@ -69,15 +86,21 @@ int sextet(char c) {
 Result<Unit> Bytes::copy_to(std::span<std::uint8_t> out, std::size_t from) const {
   if (from > size_ || out.size() > size_ - from) return Result<Unit>::fail("The file's content is shorter than expected.");
   if (out.empty()) return Unit{};
-  if (base64_.empty()) {
+  if (!base64_) {
     std::memcpy(out.data(), copied_.data() + from, out.size());
     return Unit{};
   }
-  // Every 4 characters carry 3 bytes: decode the groups that cover the slice.
+  // Every 4 characters carry 3 bytes: read and decode only the groups that cover the slice.
   const std::size_t end = from + out.size();
+  const std::size_t first_group = from / 3;
+  const std::size_t last_group = (end + 2) / 3;
+  const std::string text = base64_range(first_group * 4, last_group * 4);
+  if (text.size() != (last_group - first_group) * 4) {
+    return Result<Unit>::fail("The file's content arrived damaged. Try again.");
+  }
   std::size_t written = 0;
-  for (std::size_t group = from / 3; group * 3 < end; ++group) {
-    const char* chars = base64_.data() + group * 4;
+  for (std::size_t group = first_group; group < last_group; ++group) {
+    const char* chars = text.data() + (group - first_group) * 4;
     std::uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) {
       const std::size_t byte_index = group * 3 + static_cast<std::size_t>(i) - 1;
@@ -101,9 +124,7 @@ Result<Bytes> bytes(const Args& args, std::string_view name) {
   if (jsc_value_is_object(value.get()) && jsc_value_object_has_property(value.get(), "$veltoBytes")) {
     const Value encoded(jsc_value_object_get_property(value.get(), "$veltoBytes"));
     if (!jsc_value_is_string(encoded.get())) return Result<Bytes>::fail(mistyped(name, kExpected));
-    gchar* text = jsc_value_to_string(encoded.get());
-    auto decoded = Bytes::from_base64(text);
-    g_free(text);
+    auto decoded = Bytes::from_base64(encoded.get());
     if (!decoded.ok()) return Result<Bytes>::fail(mistyped(name, kExpected));
     return decoded;
   }

@@ -42,7 +42,7 @@ Result<std::uint64_t> line_count(const Args& args, std::string_view name) {
   return static_cast<std::uint64_t>(number.value());
 }
 
-constexpr std::size_t kCopySlice = 4u << 20;
+constexpr std::size_t kCopySlice = 1u << 20;
 
 // Copies the page's content into the buffer one slice per main-loop turn, so even a
 // large file holds the loop only for the time of one slice (a few milliseconds). The

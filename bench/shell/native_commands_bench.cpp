@@ -114,7 +114,7 @@ std::string log_lines_literal() {
 void BM_OpenVaultItem50MB(benchmark::State& state) {
   scratch();
   const velto::Args args =
-      args_from("({itemId: '01JBENCH', name: 'large.pdf', bytes: new Uint8Array(50 * 1024 * 1024).fill(7)})");
+      args_from("({itemId: '01JBENCH', name: 'large.pdf', bytes: {$veltoBytes: new Uint8Array(50 * 1024 * 1024).fill(7).toBase64()}})");
   const velto::native::Opener no_opener = [](const fs::path&) { return velto::Result<velto::Unit>(velto::Unit{}); };
   std::vector<double> stalls;
   for (auto _ : state) {
@@ -134,7 +134,7 @@ BENCHMARK(BM_OpenVaultItem50MB)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_OpenVaultItem50MB_on_main_loop(benchmark::State& state) {
   const fs::path home = scratch() / "home";
   const velto::Args args =
-      args_from("({itemId: '01JBENCH', name: 'large.pdf', bytes: new Uint8Array(50 * 1024 * 1024).fill(7)})");
+      args_from("({itemId: '01JBENCH', name: 'large.pdf', bytes: {$veltoBytes: new Uint8Array(50 * 1024 * 1024).fill(7).toBase64()}})");
   std::vector<double> stalls;
   for (auto _ : state) {
     const Measurement m = measure([&](std::function<void()> finished) {
