@@ -22,6 +22,8 @@ export interface InvokeOutcome<T = unknown> {
 export interface Shell {
   driver: WebDriverSession;
   opener: RecordingOpener;
+  /** The private folder holding HOME, the XDG folders and the log; `launchShell({ root })` runs in it again. */
+  root: string;
   /** The shell's HOME: opened vault items go to <home>/.velto/vault. */
   home: string;
   /** The debug log folder, <XDG_DATA_HOME>/com.velto/logs. */
@@ -54,10 +56,20 @@ function exited(child: ChildProcess): Promise<void> {
     : new Promise((done) => child.once("exit", () => done()));
 }
 
-export async function launchShell(): Promise<Shell> {
+export interface LaunchOptions {
+  /** The `root` of an earlier launch, kept with `keepFolder`: the web view's storage carries over. */
+  root?: string;
+  /** Leave the folder in place on close so that a later launch can reuse it; the caller removes it. */
+  keepFolder?: boolean;
+}
+
+export async function launchShell({ root: reused, keepFolder = false }: LaunchOptions = {}): Promise<Shell> {
   requireProgram(shellBinary, "The Velto shell");
   requireProgram(webDriverBinary, "WebKitWebDriver (Debian package webkit2gtk-driver)");
-  const root = mkdtempSync(join(tmpdir(), "velto-shell-"));
+  const root = reused ?? mkdtempSync(join(tmpdir(), "velto-shell-"));
+  const removeFolder = () => {
+    if (!keepFolder) rmSync(root, { recursive: true, force: true });
+  };
   const home = join(root, "home");
   mkdirSync(home, { recursive: true });
   const opener = installRecordingOpener(root);
@@ -100,7 +112,7 @@ export async function launchShell(): Promise<Shell> {
     await exited(driverProcess);
     process.off("exit", stopDriverOnExit);
     const shellLog = log();
-    rmSync(root, { recursive: true, force: true });
+    removeFolder();
     throw new Error(`${(error as Error).message}\n--- shell log ---\n${shellLog}`);
   }
 
@@ -123,6 +135,7 @@ export async function launchShell(): Promise<Shell> {
   const shell: Shell = {
     driver: session,
     opener,
+    root,
     home,
     logDir: join(opener.env.XDG_DATA_HOME, "com.velto", "logs"),
     log,
@@ -151,7 +164,7 @@ export async function launchShell(): Promise<Shell> {
       await Promise.race([exited(driverProcess), sleep(5_000)]);
       if (driverProcess.exitCode === null) driverProcess.kill("SIGKILL");
       process.off("exit", stopDriverOnExit);
-      rmSync(root, { recursive: true, force: true });
+      removeFolder();
     },
   };
   try {
