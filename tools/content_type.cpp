@@ -7,7 +7,7 @@
 namespace velto::assets {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTypes{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kTypes{{
     {"html", "text/html; charset=utf-8"},
     {"js", "text/javascript; charset=utf-8"},
     {"mjs", "text/javascript; charset=utf-8"},
@@ -22,6 +22,18 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTypes{{
     {"ico", "image/x-icon"},
     {"txt", "text/plain; charset=utf-8"},
     {"map", "application/json"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"gif", "image/gif"},
+    {"webp", "image/webp"},
+    {"ttf", "font/ttf"},
+    {"otf", "font/otf"},
+    {"xml", "application/xml"},
+    {"pdf", "application/pdf"},
+    {"mp3", "audio/mpeg"},
+    {"wav", "audio/wav"},
+    {"mp4", "video/mp4"},
+    {"webm", "video/webm"},
 }};
 
 constexpr std::string_view kOpaque = "application/octet-stream";

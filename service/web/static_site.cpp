@@ -2,10 +2,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <vector>
 
+#include "content_type.h"
 #include "http/router.h"
 
 namespace velto::web {
@@ -51,26 +51,6 @@ std::optional<fs::path> resolve_static_path(const fs::path& root, const std::str
   return is_file(index) ? std::optional(index) : std::nullopt;
 }
 
-std::string content_type_for(const fs::path& file) {
-  static const std::map<std::string, std::string> types = {
-      {".html", "text/html; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json"},          {".map", "application/json"},
-      {".webmanifest", "application/manifest+json"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"},                  {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},                {".gif", "image/gif"},
-      {".webp", "image/webp"},                {".ico", "image/x-icon"},
-      {".woff", "font/woff"},                 {".woff2", "font/woff2"},
-      {".ttf", "font/ttf"},                   {".otf", "font/otf"},
-      {".wasm", "application/wasm"},          {".txt", "text/plain; charset=utf-8"},
-      {".xml", "application/xml"},            {".pdf", "application/pdf"},
-      {".mp3", "audio/mpeg"},                 {".wav", "audio/wav"},
-      {".mp4", "video/mp4"},                  {".webm", "video/webm"},
-  };
-  auto it = types.find(file.extension().string());
-  return it == types.end() ? "application/octet-stream" : it->second;
-}
-
 http::Response serve_static(const fs::path& root, const std::string& method, const std::string& url_path) {
   auto text = [](int status, const std::string& body) {
     http::Response r;
@@ -89,7 +69,7 @@ http::Response serve_static(const fs::path& root, const std::string& method, con
   if (!in) return text(404, "Not found.\n");
   http::Response r;
   r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  r.content_type = content_type_for(*file);
+  r.content_type = std::string(assets::content_type_for(file->string()));
   r.with_header("X-Content-Type-Options", "nosniff");
   // Vite names built assets by their content hash, so they never change under one name.
   const bool hashed = url_path.compare(0, 8, "/assets/") == 0;

@@ -15,8 +15,6 @@ namespace velto::web {
 // pointing out) or name a missing asset.
 std::optional<std::filesystem::path> resolve_static_path(const std::filesystem::path& root, const std::string& url_path);
 
-std::string content_type_for(const std::filesystem::path& file);
-
 http::Response serve_static(const std::filesystem::path& root, const std::string& method, const std::string& url_path);
 
 }  // namespace velto::web
