@@ -1,5 +1,5 @@
 // Where the programs under test live. CI builds into build/; a developer can point the
-// suites at another build with VELTO_BIN and VELTO_SERVICE_BIN.
+// suites at another build with VELTO_BIN, VELTO_SERVICE_BIN and VELTO_WEB_DIST.
 import { existsSync } from "node:fs";
 import { isAbsolute, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -12,7 +12,7 @@ function fromRepo(path: string): string {
 
 export const shellBinary = fromRepo(process.env.VELTO_BIN ?? "build/velto");
 export const serviceBinary = fromRepo(process.env.VELTO_SERVICE_BIN ?? "build/velto-service");
-export const webDist = resolve(repoRoot, "web/dist");
+export const webDist = fromRepo(process.env.VELTO_WEB_DIST ?? "web/dist");
 export const webDriverBinary = process.env.VELTO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 export const chromiumBinary = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
 
