@@ -6,21 +6,26 @@
 
 namespace velto::auth {
 
+std::optional<std::string> url_origin(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return std::nullopt;
+  const char* scheme = g_uri_get_scheme(uri);
+  const char* host = g_uri_get_host(uri);
+  const int port = g_uri_get_port(uri);
+  const bool plain = g_uri_get_userinfo(uri) == nullptr;
+  std::string origin = std::string(scheme ? scheme : "") + "://" +
+                       (host && std::string(host).find(':') != std::string::npos ? "[" + std::string(host) + "]"
+                                                                                 : std::string(host ? host : "")) +
+                       (port > 0 ? ":" + std::to_string(port) : "");
+  g_uri_unref(uri);
+  if (!plain) return std::nullopt;
+  return origin;
+}
+
 std::string safe_callback_url(const std::optional<std::string>& requested, const std::string& web_app_base_url) {
   if (requested && !requested->empty()) {
-    GUri* uri = g_uri_parse(requested->c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri) {
-      const char* scheme = g_uri_get_scheme(uri);
-      const char* host = g_uri_get_host(uri);
-      const int port = g_uri_get_port(uri);
-      const bool plain = g_uri_get_userinfo(uri) == nullptr;
-      std::string origin = std::string(scheme ? scheme : "") + "://" +
-                           (host && std::string(host).find(':') != std::string::npos ? "[" + std::string(host) + "]"
-                                                                                     : std::string(host ? host : "")) +
-                           (port > 0 ? ":" + std::to_string(port) : "");
-      g_uri_unref(uri);
-      if (plain && (http::is_allowed_origin(origin) || origin == web_app_base_url)) return *requested;
-    }
+    const auto origin = url_origin(*requested);
+    if (origin && (http::is_allowed_origin(*origin) || *origin == web_app_base_url)) return *requested;
   }
   return web_app_base_url + "/";
 }

@@ -8,6 +8,9 @@
 
 namespace velto::auth {
 
+// "scheme://host[:port]" of an absolute URL; nothing for unparsable URLs or URLs with user info.
+std::optional<std::string> url_origin(const std::string& url);
+
 std::string safe_callback_url(const std::optional<std::string>& requested, const std::string& web_app_base_url);
 
 // Percent-encodes everything but unreserved characters (for query values and path segments).

@@ -75,6 +75,19 @@ http::Response native_start(app::ServiceContext& ctx, http::Request& request) {
   return http::Response::redirect(stand_in_page_url(ctx, flow));
 }
 
+// Browsers hold the redirect that answers the form to form-action too, so the policy must
+// name where the answer sends them: the callbacks of a web sign-in, the app link of a phone's.
+std::string form_targets(const HeldToken& flow) {
+  const nlohmann::json state = nlohmann::json::parse(flow.payload);
+  if (state["kind"] == "native") return "'self' velto:";
+  std::string targets = "'self'";
+  for (const char* key : {"callback", "error_callback"}) {
+    const auto origin = url_origin(state[key].get<std::string>());
+    if (origin && targets.find(" " + *origin) == std::string::npos) targets += " " + *origin;
+  }
+  return targets;
+}
+
 http::Response stand_in_page(app::ServiceContext& ctx, http::Request& request) {
   const std::string flow_token = request.query_value("flow").value_or("");
   auto flow = ctx.short_tokens.find(token_kind::kProviderFlow, flow_token);
@@ -94,7 +107,8 @@ http::Response stand_in_page(app::ServiceContext& ctx, http::Request& request) {
               "<button type=\"submit\" name=\"action\" value=\"continue\">Continue</button> "
               "<button type=\"submit\" name=\"action\" value=\"cancel\" formnovalidate>Cancel</button>"
               "</form></main></body></html>";
-  page.with_header("Content-Security-Policy", "default-src 'none'; form-action 'self'; frame-ancestors 'none'")
+  page.with_header("Content-Security-Policy",
+                   "default-src 'none'; form-action " + form_targets(*flow) + "; frame-ancestors 'none'")
       .with_header("X-Content-Type-Options", "nosniff");
   return page;
 }

@@ -42,7 +42,13 @@ class ProviderSignIn : public ::testing::Test {
                           {{"Content-Type", "application/x-www-form-urlencoded"}});
     EXPECT_EQ(answered.status, 302) << answered.body;
     last_set_cookie = answered.header("set-cookie");
-    return answered.header("location");
+    // Browsers apply form-action to the redirect that answers the form as well.
+    const std::string back = answered.header("location");
+    const std::string target = back.rfind("velto:", 0) == 0 ? "velto:" : auth::url_origin(back).value_or("?");
+    const std::string policy = page.header("content-security-policy");
+    const std::string form_action = policy.substr(policy.find("form-action"));
+    EXPECT_NE(form_action.substr(0, form_action.find(';')).find(" " + target), std::string::npos) << policy;
+    return back;
   }
   // Starts a phone sign-in with a fresh verifier and continues on the provider page.
   static std::string native_code(const std::string& verifier, const std::string& email) {

@@ -47,13 +47,17 @@ const LISTENING = /^velto-service listening api=(\S+) web=(\S+)/;
 /**
  * `settings`: more flags for this run, such as a short code lifetime (`--otp-ttl-seconds 2`).
  * `port`: the API port to bind instead of a free one (the shell's build calls 127.0.0.1:8686).
+ * `webPort`: likewise for the web port, for flows whose redirects name the built web origin.
  */
-export async function startService(settings: string[] = [], { port = 0 }: { port?: number } = {}): Promise<Service> {
+export async function startService(
+  settings: string[] = [],
+  { port = 0, webPort = 0 }: { port?: number; webPort?: number } = {},
+): Promise<Service> {
   requireProgram(serviceBinary, "The Velto service");
   const data = mkdtempSync(join(tmpdir(), "velto-service-"));
   const child: ChildProcess = spawn(
     serviceBinary,
-    ["--dev", "--port", String(port), "--web-port", "0", "--data", data, "--web-root", webDist, ...settings],
+    ["--dev", "--port", String(port), "--web-port", String(webPort), "--data", data, "--web-root", webDist, ...settings],
     { stdio: ["ignore", "pipe", "pipe"] },
   );
   let output = "";
