@@ -1,40 +1,66 @@
+// The interface's start. The start page has already painted the theme's background (and, on
+// narrow screens, the splash); the steps below run in this order so the first real frame is
+// the right screen with the last known data.
 import "@fontsource-variable/inter";
 import "@fontsource-variable/jetbrains-mono";
 import "./styles.css";
-import { QueryClientProvider } from "@tanstack/react-query";
-import { StrictMode, useEffect } from "react";
+import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { resetVaultAccessToken } from "./client/accessToken";
-import { onSessionChanged } from "./client/authSession";
 import { ConfirmPromptHost } from "./client/auth/confirm/ConfirmPromptHost";
 import { SecureAccountGate } from "./client/auth/secure/SecureAccountGate";
 import { SessionGate } from "./client/auth/SessionGate";
-import { onClearOnSignOut } from "./client/auth/signOutHandlers";
-import { PlaceholderFrame } from "./client/frame/PlaceholderFrame";
+import { installAccountDataHandlers } from "./client/boot/accountData";
+import { ExternalLinkInterceptor, onExternalLinkOpened } from "./client/boot/externalLinks";
+import { PersistedQueryProvider } from "./client/boot/PersistedQueryProvider";
+import { openLaunchLinks } from "./client/boot/phoneDeepLinks";
+import { ProfileSwitchPrefetch } from "./client/boot/ProfileSwitchPrefetch";
+import { rootErrorOptions } from "./client/boot/renderErrors";
+import { startScreenAnalytics } from "./client/boot/screenAnalytics";
+import { prefetchStartData } from "./client/boot/startPrefetch";
+import { AppFrame } from "./client/frame/AppFrame";
+import { preloadBackgroundScreens } from "./client/frame/screens";
 import { ProfileProvider } from "./client/profiles/ProfileProvider";
 import { createQueryClient } from "./client/queryClient";
-import { resetAnalytics } from "./telemetry/analytics";
+import { afterTwoFrames, hideSplashWhenReady } from "./splash";
+import { installDebugInstrumentation, recordExternalLink } from "./telemetry/debugLog/instrumentation";
 import { applyStoredPalette, ThemeProvider, Toaster, TooltipProvider } from "./ui";
-import { hideSplashAfterPaint } from "./splash";
 
+// 1. The debug log's instrumentation (console, fetch, WebSocket) comes first, so the rest of
+//    boot is recorded; links sent out of the app are recorded with it.
+installDebugInstrumentation();
+onExternalLinkOpened(recordExternalLink);
+
+// 2. Screen analytics: the first screen now, every later one as it is shown.
+startScreenAnalytics();
+
+// 3. The chosen palette, and what leaves with the account or with its session.
 applyStoredPalette();
+installAccountDataHandlers();
 
-// What belongs to the signed-in account leaves with it; a new session token means another
-// session, whose access token must be fetched afresh.
-onClearOnSignOut(resetVaultAccessToken);
-onClearOnSignOut(resetAnalytics);
-onSessionChanged(resetVaultAccessToken);
-
+// 4. The profiles and the active profile's agent configuration, while the code still loads.
 const queryClient = createQueryClient();
+void prefetchStartData(queryClient);
 
-function Root() {
-  useEffect(hideSplashAfterPaint, []);
+// 5. The screens people open next, once the first frames are out.
+afterTwoFrames(preloadBackgroundScreens);
+
+// 6. On phones, the links the app was opened with pick the first screen.
+const launchLinksApplied = openLaunchLinks();
+
+// 8. The splash goes once the cache is back and the links are applied (or the wait is over).
+let markCacheRestored = () => {};
+const cacheRestored = new Promise<void>((resolve) => (markCacheRestored = resolve));
+hideSplashWhenReady(Promise.all([cacheRestored, launchLinksApplied]));
+
+// 7. The root.
+function SignedInApp() {
   return (
     <SessionGate>
       {(user, session) => {
         const app = (
           <ProfileProvider>
-            <PlaceholderFrame user={user} />
+            <ProfileSwitchPrefetch />
+            <AppFrame user={user} />
           </ProfileProvider>
         );
         // The remembered user's window is shown while the check runs; the account gate waits
@@ -45,16 +71,17 @@ function Root() {
   );
 }
 
-createRoot(document.getElementById("root")!).render(
+createRoot(document.getElementById("root")!, rootErrorOptions).render(
   <StrictMode>
-    <QueryClientProvider client={queryClient}>
+    <PersistedQueryProvider client={queryClient} onRestored={() => markCacheRestored()}>
       <ThemeProvider defaultTheme="system">
         <TooltipProvider>
-          <Root />
+          <ExternalLinkInterceptor />
+          <SignedInApp />
           <ConfirmPromptHost />
           <Toaster />
         </TooltipProvider>
       </ThemeProvider>
-    </QueryClientProvider>
+    </PersistedQueryProvider>
   </StrictMode>,
 );

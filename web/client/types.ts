@@ -47,6 +47,8 @@ export interface ShellCommands {
   opener_open_url: { args: { url: string }; result: void };
   opener_reveal_item_in_dir: { args: { path: string }; result: void };
   os_info: { args: void; result: OsInfo };
+  /** Phones: the links that opened the app (and an iOS widget's link); the desktop shell has none. */
+  launch_links: { args: void; result: string[] };
   process_exit: { args: { code: number }; result: void };
   process_restart: { args: void; result: void };
   open_vault_item_in_app: { args: { itemId: string; name: string; bytes: Uint8Array | number[] }; result: string };

@@ -57,6 +57,8 @@ describe("profiles", () => {
 
     await page.getByRole("button", { name: "Personal" }).click();
     await page.getByRole("menuitemradio", { name: "Work" }).click();
+    // A new profile starts with its own onboarding.
+    await page.getByRole("button", { name: "Skip for now" }).click();
     await page.getByRole("button", { name: "Work" }).waitFor();
     const list = await page.evaluate(async () => (await fetch("http://127.0.0.1:8686/api/auth/profiles", { credentials: "include" })).json());
     const work = list.profiles.find((profile: { name: string }) => profile.name === "Work");

@@ -39,9 +39,21 @@ export async function countMails(service: Service, to: string, wanted: (mail: Ma
   return (await service.mailbox(to)).filter(wanted).length;
 }
 
-/** The placeholder frame shows who is signed in. */
+/**
+ * The application frame shows who is signed in. A brand-new account first meets onboarding,
+ * which these suites step past with "Skip for now".
+ */
 export async function expectSignedIn(page: Page, name: string): Promise<void> {
-  await expect.poll(() => page.getByTestId("user-name").textContent().catch(() => null), { timeout: 15_000 }).toBe(name);
+  const skip = page.getByRole("button", { name: "Skip for now" });
+  await expect
+    .poll(
+      async () => {
+        if (await skip.isVisible().catch(() => false)) await skip.click().catch(() => undefined);
+        return page.getByTestId("user-name").textContent({ timeout: 500 }).catch(() => null);
+      },
+      { timeout: 15_000 },
+    )
+    .toBe(name);
 }
 
 export async function signInWithPassword(page: Page, email: string, password: string): Promise<void> {

@@ -24,8 +24,16 @@ async function post(url: string, body: unknown): Promise<Response> {
   return fetch(url, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
 }
 
-/** Signs up and verifies the address through the dev mailbox. */
-export async function createVerifiedAccount(service: Service, account: Account = newAccount()): Promise<Account> {
+/**
+ * Signs up and verifies the address through the dev mailbox. Unless `onboarded` is false the
+ * account's profiles are marked as through onboarding, so the application opens straight into
+ * its frame as it does for everyone but a brand-new user.
+ */
+export async function createVerifiedAccount(
+  service: Service,
+  account: Account = newAccount(),
+  { onboarded = true }: { onboarded?: boolean } = {},
+): Promise<Account> {
   const signUp = await post(`${service.api}/api/auth/sign-up/email`, account);
   if (!signUp.ok) throw new Error(`sign-up answered ${signUp.status}: ${await signUp.text()}`);
   const mail = await waitFor(
@@ -34,7 +42,19 @@ export async function createVerifiedAccount(service: Service, account: Account =
   );
   const verified = await fetch(mail.link!, { redirect: "manual" });
   if (verified.status >= 400) throw new Error(`verification answered ${verified.status}: ${await verified.text()}`);
+  if (onboarded) await completeOnboarding(service, account);
   return account;
+}
+
+async function completeOnboarding(service: Service, account: Account): Promise<void> {
+  const authorization = { Authorization: `Bearer ${await signInForBearer(service, account)}` };
+  const list = await fetch(`${service.api}/api/auth/profiles`, { headers: authorization });
+  if (!list.ok) throw new Error(`the profile list answered ${list.status}: ${await list.text()}`);
+  const { profiles } = (await list.json()) as { profiles: { id: string }[] };
+  for (const profile of profiles) {
+    const done = await fetch(`${service.api}/api/auth/profiles/${encodeURIComponent(profile.id)}/onboarded`, { method: "POST", headers: authorization });
+    if (!done.ok) throw new Error(`completing onboarding answered ${done.status}: ${await done.text()}`);
+  }
 }
 
 /** Signs in as the shell does and returns the session bearer from set-auth-token. */

@@ -48,13 +48,15 @@ const LISTENING = /^velto-service listening api=(\S+) web=(\S+)/;
  * `settings`: more flags for this run, such as a short code lifetime (`--otp-ttl-seconds 2`).
  * `port`: the API port to bind instead of a free one (the shell's build calls 127.0.0.1:8686).
  * `webPort`: likewise for the web port, for flows whose redirects name the built web origin.
+ * `dataDir`: a data folder to use and keep (a restart on the same ports and data continues the
+ * same accounts and threads); the caller removes it.
  */
 export async function startService(
   settings: string[] = [],
-  { port = 0, webPort = 0 }: { port?: number; webPort?: number } = {},
+  { port = 0, webPort = 0, dataDir }: { port?: number; webPort?: number; dataDir?: string } = {},
 ): Promise<Service> {
   requireProgram(serviceBinary, "The Velto service");
-  const data = mkdtempSync(join(tmpdir(), "velto-service-"));
+  const data = dataDir ?? mkdtempSync(join(tmpdir(), "velto-service-"));
   const child: ChildProcess = spawn(
     serviceBinary,
     ["--dev", "--port", String(port), "--web-port", String(webPort), "--data", data, "--web-root", webDist, ...settings],
@@ -83,7 +85,7 @@ export async function startService(
   }).catch(async (error) => {
     child.kill("SIGKILL");
     await stopped;
-    rmSync(data, { recursive: true, force: true });
+    if (!dataDir) rmSync(data, { recursive: true, force: true });
     throw error;
   });
 
@@ -115,7 +117,7 @@ export async function startService(
         child.kill("SIGKILL");
         await stopped;
       }
-      rmSync(data, { recursive: true, force: true });
+      if (!dataDir) rmSync(data, { recursive: true, force: true });
     },
   };
 }

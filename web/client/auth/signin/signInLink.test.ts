@@ -13,6 +13,10 @@ describe("readSignInLink", () => {
     ["?signup=ada%40example.com", { view: "signup", email: "ada@example.com", clearQuery: true }],
     ["?token=abc", { view: "reset-password", resetToken: "abc", clearQuery: true }],
     ["?error=INVALID_TOKEN", { view: "forgot-password", error: "Reset link expired or invalid. Request a new one.", clearQuery: true }],
+    ["?error=access_denied", { view: "login", error: "Sign in was cancelled.", clearQuery: true }],
+    ["?error=access_denied&state=abc", { view: "login", error: "Sign in was cancelled.", clearQuery: true }],
+    ["?error=ACCESS_DENIED", { view: "forgot-password", error: "Reset link expired or invalid. Request a new one.", clearQuery: true }],
+    ["?from=verify-email&error=access_denied", { error: "That link didn't work.", clearQuery: true }],
     ["", { clearQuery: false }],
     ["?utm=1", { clearQuery: false }],
   ])("%j", (search, expected) => {

@@ -1,6 +1,7 @@
 // The sign-in screen can be opened by a link: the end of an e-mail link ("from" and maybe
-// "error"), a sign-up invitation ("signup"), a reset link ("token") or a broken reset link
-// ("error" alone).
+// "error"), a sign-up invitation ("signup"), a reset link ("token"), a provider's page the
+// user left with "Cancel" ("error=access_denied") or a broken reset link (any other "error"
+// alone).
 import type { SignInView } from "./signInState";
 
 export interface SignInLink {
@@ -14,6 +15,7 @@ export interface SignInLink {
 }
 
 export const RESET_LINK_INVALID = "Reset link expired or invalid. Request a new one.";
+export const SIGN_IN_CANCELLED = "Sign in was cancelled.";
 
 const NOTICES: Record<string, string> = {
   "verify-email": "Email verified.",
@@ -42,6 +44,8 @@ export function readSignInLink(search: string): SignInLink {
   if (signup !== null) return { view: "signup", email: signup, clearQuery: true };
   const token = query.get("token");
   if (token) return { view: "reset-password", resetToken: token, clearQuery: true };
+  // The provider's page answers in its own lower-case codes; "Cancel" there lands here.
+  if (error === "access_denied") return { view: "login", error: SIGN_IN_CANCELLED, clearQuery: true };
   if (error) return { view: "forgot-password", error: RESET_LINK_INVALID, clearQuery: true };
   return { clearQuery: false };
 }

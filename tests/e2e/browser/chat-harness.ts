@@ -1,0 +1,205 @@
+// The chat harness for Chromium: a small page (chat-harness/) that mounts the real
+// AgentChatProvider, built once per test file with the service's real address injected at
+// load time, and served over real HTTP from a loopback port. The page talks to the service
+// directly (HTTP, and the chat WebSocket, which Playwright routing cannot redirect), so what
+// is tested is exactly the provider against the real socket.
+//
+// `deliveryCounts` and `runWithFault` are what a fault matrix needs: send messages, break
+// something, let the client recover, then count each message in the stored thread.
+import react from "@vitejs/plugin-react";
+import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { build } from "vite";
+import { readEndpoints } from "../../../web/bundling/endpoints";
+import type { Account } from "../support/account";
+import { repoRoot } from "../support/paths";
+import { waitFor } from "../support/wait";
+
+export interface Harness {
+  origin: string;
+  close(): Promise<void>;
+}
+
+const TYPES: Record<string, string> = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+
+/** Builds the harness page into a temporary folder and serves it on a free loopback port. */
+export async function startChatHarness(): Promise<Harness> {
+  const outDir = mkdtempSync(join(tmpdir(), "velto-chat-harness-"));
+  await build({
+    configFile: false,
+    logLevel: "warn",
+    root: join(repoRoot, "tests/e2e/browser/chat-harness"),
+    plugins: [react()],
+    define: {
+      // The service listens on a port chosen at run time; the page reads it from a global the
+      // test installs before any script runs.
+      __VELTO_ENDPOINTS__: "globalThis.__VELTO_HARNESS_ENDPOINTS__",
+      __VELTO_RELEASE_ENDPOINTS__: JSON.stringify(readEndpoints("release")),
+      __VELTO_VERSION__: JSON.stringify("0.0.0-harness"),
+    },
+    build: { outDir, emptyOutDir: true, minify: false },
+  });
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    let file = join(outDir, path);
+    if (!file.startsWith(outDir) || !existsSync(file) || statSync(file).isDirectory()) file = join(outDir, "index.html");
+    response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-store" });
+    createReadStream(file).pipe(response);
+  });
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address() as AddressInfo;
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    close: async () => {
+      await new Promise<void>((resolve) => server.close(() => resolve()));
+      rmSync(outDir, { recursive: true, force: true });
+    },
+  };
+}
+
+export type ChatEvent = [string, ...unknown[]];
+
+/** What the harness page puts on its window (see chat-harness/main.tsx). */
+interface HarnessWindow {
+  __chatEvents: ChatEvent[];
+  __chat?: { composer: { sendMessage(text: string): { id: string } | null } };
+}
+
+export interface ChatPage {
+  context: BrowserContext;
+  page: Page;
+  /** Sends through the provider's sendMessage; resolves to the message id. */
+  send(text: string): Promise<string>;
+  events(): Promise<ChatEvent[]>;
+  status(): Promise<string>;
+  pendingTexts(): Promise<string[]>;
+  /** Waits until an event named `name` (and accepted by `accept`) has arrived after `from`. */
+  waitForEvent(name: string, accept?: (event: ChatEvent) => boolean, from?: number, timeoutMs?: number): Promise<ChatEvent>;
+  /** The messages stored in the thread, as the service returns them. */
+  storedMessages(thread?: string): Promise<{ role: string; content: string }[]>;
+  storedUserMessages(thread?: string): Promise<string[]>;
+  reload(): Promise<void>;
+  close(): Promise<void>;
+}
+
+/** Opens the harness signed in as `account`, talking to the service at `api`. */
+export async function openChatPage(browser: Browser, harness: Harness, api: string, account: Account): Promise<ChatPage> {
+  const context = await browser.newContext();
+  await context.addInitScript(
+    ({ api, web }) => {
+      (globalThis as Record<string, unknown>).__VELTO_HARNESS_ENDPOINTS__ = {
+        apiBaseUrl: api,
+        authBaseUrl: api,
+        agentBaseUrl: api,
+        integrationsBaseUrl: api,
+        webAppBaseUrl: web,
+      };
+    },
+    { api, web: harness.origin },
+  );
+  // Signing in through the context's request client puts the session cookie (host 127.0.0.1)
+  // into the browser context, where the page's credentialed calls pick it up.
+  const signIn = await context.request.post(`${api}/api/auth/sign-in/email`, { data: { email: account.email, password: account.password } });
+  if (!signIn.ok()) throw new Error(`sign-in answered ${signIn.status()}: ${await signIn.text()}`);
+  const page = await context.newPage();
+  await page.goto(harness.origin + "/");
+
+  const events = () => page.evaluate(() => (window as unknown as HarnessWindow).__chatEvents);
+  const chatPage: ChatPage = {
+    context,
+    page,
+    send: async (text) => {
+      await page.waitForFunction(() => (window as unknown as HarnessWindow).__chat !== undefined);
+      return page.evaluate((text) => (window as unknown as HarnessWindow).__chat!.composer.sendMessage(text)!.id, text);
+    },
+    events,
+    status: () => page.getByTestId("status").innerText(),
+    pendingTexts: () => page.getByTestId("pending").allInnerTexts(),
+    waitForEvent: async (name, accept = () => true, from = 0, timeoutMs = 20_000) => {
+      let seen: ChatEvent[] = [];
+      return waitFor(
+        `the chat event ${name}`,
+        async () => {
+          seen = (await events()).slice(from);
+          return seen.find((event) => event[0] === name && accept(event));
+        },
+        { timeoutMs, lastSeen: () => JSON.stringify(seen.slice(-15)).slice(0, 2_000) },
+      );
+    },
+    storedMessages: async (thread = "home") => {
+      const tokenReply = await context.request.get(`${api}/api/auth/vault-token`);
+      const { token } = (await tokenReply.json()) as { token: string };
+      const reply = await context.request.get(`${api}/api/agent/api/sessions/${encodeURIComponent(thread)}/messages?page=1&per_page=100`, {
+        headers: { Authorization: `Bearer ${token}` },
+      });
+      if (!reply.ok()) throw new Error(`reading the thread answered ${reply.status()}: ${await reply.text()}`);
+      const body = (await reply.json()) as { messages?: { role: string; content: string }[]; data?: { messages?: { role: string; content: string }[] } };
+      return body.messages ?? body.data?.messages ?? [];
+    },
+    storedUserMessages: async (thread = "home") =>
+      (await chatPage.storedMessages(thread)).filter((message) => message.role === "user").map((message) => message.content),
+    reload: async () => {
+      await page.reload();
+    },
+    close: () => context.close(),
+  };
+  return chatPage;
+}
+
+/** How many of `sent` the stored thread lacks, and how many extra copies it holds. */
+export function deliveryCounts(sent: readonly string[], stored: readonly string[]): { lost: number; duplicated: number } {
+  let lost = 0;
+  let duplicated = 0;
+  for (const text of new Set(sent)) {
+    const copies = stored.filter((content) => content === text).length;
+    if (copies === 0) lost += 1;
+    else duplicated += copies - 1;
+  }
+  return { lost, duplicated };
+}
+
+/**
+ * One run of the fault matrix: sends `texts` one turn at a time, runs `fault` while the first
+ * is under way, waits until the client has nothing left to deliver and is connected, then
+ * counts the messages in the stored thread.
+ */
+export async function runWithFault(
+  chat: ChatPage,
+  texts: readonly string[],
+  fault: () => Promise<void>,
+  { settleMs = 60_000 } = {},
+): Promise<{ lost: number; duplicated: number }> {
+  for (const [index, text] of texts.entries()) {
+    const from = (await chat.events()).length;
+    await chat.send(text);
+    if (index === 0) await fault();
+    await chat.waitForEvent("onTurnComplete", () => true, from, settleMs).catch(() => undefined);
+  }
+  await waitFor(
+    "the outbox to empty with the chat connected",
+    async () => (await chat.pendingTexts()).length === 0 && (await chat.status()) === "connected",
+    { timeoutMs: settleMs },
+  );
+  return deliveryCounts(texts, await chat.storedUserMessages());
+}
+
+/**
+ * The service's --dev socket faults: `{ refuse: n }` refuses the next n upgrades with 401;
+ * `{ close: code, after_events?: n, times?: t, reason? }` closes the next sockets with `code`
+ * after n events.
+ */
+export async function injectSocketFault(
+  api: string,
+  fault: { refuse: number } | { close: number; after_events?: number; times?: number; reason?: string },
+): Promise<void> {
+  const reply = await fetch(`${api}/dev/agent/socket-faults`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify(fault),
+  });
+  if (!reply.ok) throw new Error(`the socket fault was refused (${reply.status}): ${await reply.text()}`);
+}

@@ -1,0 +1,280 @@
+// Everything the chat does without React: the connection manager, the outbox and its storage,
+// the steering queue, sending a message, and handing every event to whoever subscribed. The
+// provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
+import { newMessageId } from "./clientIds";
+import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./connectionManager";
+import { contentWithReferences, withPrefix } from "./messageContent";
+import { Outbox, type UploadFile } from "./outbox";
+import { OutboxPersistence, type OutboxStorage } from "./outboxPersistence";
+import { SteeringQueue } from "./steeringQueue";
+import type { ChatEventHandlers, ChatStatus, OutboxFile, VaultReference } from "./types";
+
+export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
+
+export type StaleArea = "tasks" | "task-threads" | "sessions";
+
+export interface ChatControllerDeps extends ConnectionManagerDeps {
+  upload: UploadFile;
+  track?(event: string, properties: Record<string, unknown>): void;
+  /** Cached lists another area owns that an event made stale. */
+  markStale?(area: StaleArea): void;
+  sessionStorage?: Pick<Storage, "getItem" | "setItem" | "removeItem"> | null;
+  outboxStorage?: OutboxStorage;
+}
+
+export interface SendOptions {
+  voice?: boolean;
+}
+
+export interface SendResult {
+  id: string;
+  /** It went to the running turn as a steer rather than into the outbox. */
+  steered: boolean;
+}
+
+const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
+
+export class ChatController {
+  readonly manager: ConnectionManager;
+  readonly outbox = new Outbox();
+  readonly steering = new SteeringQueue();
+  private readonly persistence: OutboxPersistence;
+  private readonly subscribers = new Set<Partial<ChatEventHandlers>>();
+  private lastStatus: ChatStatus = "idle";
+  private enabled = false;
+  private epoch: number | null = null;
+  private profileId: string | null = null;
+  private readonly now: () => number;
+
+  constructor(private readonly deps: ChatControllerDeps) {
+    this.now = deps.now ?? Date.now;
+    this.persistence = new OutboxPersistence(this.outbox, deps.outboxStorage);
+    this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
+      onNewSocket: () => this.outbox.forgetSent(),
+      onHandshake: () => deps.markStale?.("tasks"),
+    });
+    this.manager.subscribe(() => this.onConnectionChange());
+    this.outbox.subscribe(() => this.deliver());
+  }
+
+  /** Hands every chat event to `handlers` until the returned function is called. */
+  subscribe(handlers: Partial<ChatEventHandlers>): () => void {
+    this.subscribers.add(handlers);
+    return () => this.subscribers.delete(handlers);
+  }
+
+  private eventsWithOwnWork(): Partial<ChatEventHandlers> {
+    const fanOut = {} as Record<string, (...args: unknown[]) => void>;
+    for (const name of HANDLER_NAMES) {
+      fanOut[name] = (...args: unknown[]) => {
+        for (const handlers of [...this.subscribers]) {
+          (handlers[name] as ((...args: unknown[]) => void) | undefined)?.(...args);
+        }
+      };
+    }
+    const events = fanOut as unknown as ChatEventHandlers;
+    return {
+      ...events,
+      onReceived: (id) => {
+        this.outbox.acknowledge(id);
+        events.onReceived(id);
+      },
+      onSteered: (id, content) => {
+        this.steering.remove(id);
+        events.onSteered(id, content);
+      },
+      onSession: (session) => {
+        this.steering.markAllUnsent();
+        this.rememberActiveSession(session.incognito ? null : session.sessionId);
+        events.onSession(session);
+        // Entries typed before the thread was known now belong to it and may go out, and
+        // steers the new socket never carried become ordinary messages.
+        this.sendWhatWaits();
+      },
+      onTasksChanged: () => {
+        this.deps.markStale?.("tasks");
+        this.deps.markStale?.("task-threads");
+        events.onTasksChanged();
+      },
+      onToolResult: (result) => {
+        if (result.name === "tasks") this.deps.markStale?.("tasks");
+        events.onToolResult(result);
+      },
+      onMessage: (sessionId, message) => {
+        if (sessionId !== this.manager.getState().activeSessionId) this.deps.markStale?.("sessions");
+        events.onMessage(sessionId, message);
+      },
+    };
+  }
+
+  private rememberActiveSession(id: string | null): void {
+    try {
+      if (id) this.deps.sessionStorage?.setItem(ACTIVE_SESSION_KEY, id);
+      else this.deps.sessionStorage?.removeItem(ACTIVE_SESSION_KEY);
+    } catch {
+      // Session storage may be unavailable; the thread is then simply not remembered.
+    }
+  }
+
+  private storedActiveSession(): string | null {
+    try {
+      return this.deps.sessionStorage?.getItem(ACTIVE_SESSION_KEY) ?? null;
+    } catch {
+      return null;
+    }
+  }
+
+  private onConnectionChange(): void {
+    const { status } = this.manager.getState();
+    const previous = this.lastStatus;
+    this.lastStatus = status;
+    // A turn ended: whatever was sent but never acknowledged goes out again.
+    if (status === "connected" && PENDING_TURN.has(previous)) this.outbox.forgetSent();
+    this.sendWhatWaits();
+  }
+
+  private sendWhatWaits(): void {
+    if (this.manager.getState().status === "connected") {
+      const steer = this.steering.takeFirstUnsent();
+      if (steer) {
+        // Adding to the outbox starts a delivery pass of its own. The id stays the same, so a
+        // steer the service did take in is recognised rather than taken twice.
+        this.addToOutbox({ id: steer.id, text: steer.text, prefix: "", attachments: [], files: [] });
+        return;
+      }
+    }
+    this.deliver();
+  }
+
+  private deliver(): void {
+    const state = this.manager.getState();
+    const sent = this.outbox.deliver({
+      connection: this.manager.currentConnection(),
+      status: state.status,
+      activeSessionId: state.activeSessionId,
+      upload: this.deps.upload,
+    });
+    if (sent > 0 && this.manager.getState().status === "connected") this.manager.reportStatus("thinking");
+  }
+
+  private addToOutbox(message: {
+    id: string;
+    text: string;
+    prefix: string;
+    attachments: VaultReference[];
+    files: OutboxFile[];
+    voice?: boolean;
+  }): void {
+    const state = this.manager.getState();
+    const { files } = message;
+    this.outbox.add({
+      id: message.id,
+      sessionId: state.current?.sessionId || null,
+      text: message.text,
+      prefix: message.prefix,
+      createdAt: this.now(),
+      ...(message.attachments.length > 0 ? { attachments: message.attachments } : {}),
+      ...(files.length > 0 ? { files } : {}),
+      ...(state.incognito ? { incognito: true as const } : {}),
+      ...(message.voice ? { voice: true as const } : {}),
+    });
+  }
+
+  /**
+   * Sends what the user wrote: into the outbox, or, while a turn runs and nothing needs
+   * uploading, to the running turn as a steer. Nothing happens for an empty message.
+   */
+  sendMessage(
+    text: string,
+    references: VaultReference[] = [],
+    prefix = "",
+    files: File[] = [],
+    options: SendOptions = {},
+  ): SendResult | null {
+    const trimmed = text.trim();
+    const content = contentWithReferences(trimmed, references);
+    if (content === "" && files.length === 0) return null;
+    const state = this.manager.getState();
+    if (!state.incognito) {
+      this.deps.track?.("chat_sent", { voice: options.voice === true, attachments: references.length + files.length });
+    }
+    const id = newMessageId(this.now());
+    if (PENDING_TURN.has(state.status) && files.length === 0) {
+      const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
+      this.steering.add({ id, text: trimmed, sent });
+      return { id, steered: true };
+    }
+    this.manager.clearLiveTurn();
+    const outboxFiles = files.map((file) => ({ name: file.name, type: file.type, blob: file }));
+    this.addToOutbox({ id, text: trimmed, prefix, attachments: references, files: outboxFiles, voice: options.voice });
+    return { id, steered: false };
+  }
+
+  /** Takes a queued steer back; the agent is told when it had already been sent. */
+  unqueueMessage(id: string): void {
+    const entry = this.steering.remove(id);
+    if (entry?.sent) this.manager.currentConnection()?.unsteer(id);
+  }
+
+  // ---- the world around the chat -----------------------------------------------------------
+
+  /** The active profile changed (or first became known): its stored outbox is loaded. */
+  setProfile(profileId: string | null, viewingAsUser: () => boolean = () => false): Promise<void> {
+    if (profileId === this.profileId) return Promise.resolve();
+    this.profileId = profileId;
+    this.persistence.detach();
+    this.outbox.clear();
+    this.steering.clear();
+    if (!profileId) return Promise.resolve();
+    return this.persistence.attach({
+      profileId,
+      activeSessionId: () => this.manager.getState().activeSessionId,
+      viewingAsUser,
+    });
+  }
+
+  /**
+   * Turns the chat on or off for the profile epoch. Enabling (or a new epoch) starts from a
+   * clean state with a forced connect, unless the same epoch already has a live socket.
+   */
+  setEnabled(enabled: boolean, epoch: number): void {
+    if (!enabled) {
+      if (this.enabled) this.manager.reset();
+      this.enabled = false;
+      this.epoch = epoch;
+      return;
+    }
+    // The first epoch seen is where we start, not a change: a reload resumes its channel thread.
+    const epochChanged = this.epoch !== null && this.epoch !== epoch;
+    const wasEnabled = this.enabled;
+    this.enabled = true;
+    this.epoch = epoch;
+    if (wasEnabled && !epochChanged) return;
+    if (!epochChanged && this.manager.hasLiveSocket()) return;
+    let resume = "home";
+    if (epochChanged) this.rememberActiveSession(null);
+    else {
+      const stored = this.storedActiveSession();
+      if (stored?.startsWith("ch-")) resume = stored;
+    }
+    this.manager.reset();
+    this.manager.setResumeSessionId(resume);
+    void this.manager.connect({ force: true });
+  }
+
+  /** Signing out: nothing of this account stays in memory or on disk. */
+  async forgetOfflineData(clearStored: () => Promise<void>): Promise<void> {
+    this.persistence.detach();
+    this.profileId = null;
+    this.outbox.clear();
+    this.steering.clear();
+    await this.persistence.flushed();
+    await clearStored();
+  }
+
+  dispose(): void {
+    this.persistence.detach();
+    this.manager.dispose();
+    this.subscribers.clear();
+  }
+}

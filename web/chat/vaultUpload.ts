@@ -1,0 +1,8 @@
+// Files that waited in the outbox reach the Vault the same way the composer's attachments do.
+import { uploadVaultFileReturningItem } from "../vault";
+import type { OutboxFile, VaultReference } from "./types";
+
+export async function uploadOutboxFile(file: OutboxFile): Promise<VaultReference> {
+  const item = await uploadVaultFileReturningItem(new File([file.blob], file.name, { type: file.type }));
+  return { itemId: item.id, name: item.name, kind: item.kind };
+}

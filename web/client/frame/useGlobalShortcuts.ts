@@ -1,0 +1,56 @@
+// Binds the frame's shortcuts to the window for as long as the frame is shown.
+import { useEffect, useRef } from "react";
+import { useAppStore } from "../app/appStore";
+import { matchesShortcut } from "../app/shortcuts";
+import { useSettingsStore } from "../app/settingsStore";
+import { useToggleThemeShortcut } from "../../ui";
+import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
+
+export interface GlobalShortcutOptions {
+  hasWaitingRun: boolean;
+  /** Mod+B: the sidebar on the wide layout, the drawer on the narrow one. */
+  toggleSidebar(): void;
+}
+
+function run(command: FrameCommand, toggleSidebar: () => void): void {
+  const app = useAppStore.getState();
+  switch (command.kind) {
+    case "navigate":
+      app.navigate(command.view);
+      return;
+    case "open-shortcuts":
+      useSettingsStore.getState().openSettings("shortcuts");
+      return;
+    case "toggle-tasks":
+      // The pending-tasks list lives on home: from elsewhere go there with it open.
+      if (app.appView === "home") app.toggleTasksDropdown();
+      else {
+        app.navigate("home");
+        app.setTasksDropdownOpen(true);
+      }
+      return;
+    case "toggle-sidebar":
+      toggleSidebar();
+      return;
+  }
+}
+
+export function useGlobalShortcuts(options: GlobalShortcutOptions): void {
+  const latest = useRef(options);
+  useEffect(() => {
+    latest.current = options;
+  });
+
+  useToggleThemeShortcut((event) => matchesShortcut(event, "toggle-theme"));
+
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const command = frameCommandFor(event, { hasWaitingRun: latest.current.hasWaitingRun });
+      if (!command) return;
+      event.preventDefault();
+      run(command, () => latest.current.toggleSidebar());
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, []);
+}

@@ -1,0 +1,24 @@
+// Folder, filing-preference, placement and labelling calls under /v1/data send the token they
+// have once: no repeat after a 401 and no identity confirmation. They read the reply like
+// `dataRequest` does.
+import { getVaultAccessToken } from "../client/accessToken";
+import { withBearer } from "../client/authenticatedFetch";
+import { apiBaseUrl } from "../client/endpoints";
+import { readEnvelope } from "../client/envelope";
+import { UNREACHABLE } from "../client/friendlyError";
+import { isStringBody, withJsonContentType } from "../client/jsonContentType";
+import { reachOrFail } from "../client/requestError";
+import type { Envelope } from "../client/types";
+
+export const DATA_REQUEST_FAILED = "Request failed.";
+
+export async function currentTokenDataRequest<T = unknown>(path: string, init: RequestInit = {}): Promise<Envelope<T>> {
+  const url = `${apiBaseUrl()}/v1/data${path}`;
+  const prepared = withJsonContentType(init, isStringBody);
+  const response = await reachOrFail(
+    async () => fetch(url, withBearer(prepared, await getVaultAccessToken())),
+    UNREACHABLE.savedItems,
+  );
+  return readEnvelope<T>(response, DATA_REQUEST_FAILED);
+}
+

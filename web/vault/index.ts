@@ -1,0 +1,39 @@
+// The Vault's data layer: what the screens, the composer, the forms and the frame use.
+export type * from "./types";
+export { relativeTimeText } from "./relativeTime";
+export { sizeText } from "./sizeText";
+export { categoryLabel, isViewableKind, kindLabel } from "./itemView";
+export { vaultKeys, invalidateItems, invalidateFolders, invalidateFoldersAndItems, invalidateVault } from "./vaultKeys";
+export {
+  INDEXING_REFRESH_MS,
+  prefetchVaultForProfile,
+  prefetchVaultScreen,
+  vaultArtifactQuery,
+  vaultFilingPreferenceQuery,
+  vaultFoldersQuery,
+  vaultHealthQuery,
+  vaultItemSharesQuery,
+  vaultItemsQuery,
+  vaultMentionItemsQuery,
+  vaultPendingSharesQuery,
+  vaultSharedQuery,
+} from "./queries";
+export { useVaultHealth, type VaultHealthState } from "./useVaultHealth";
+export { useVaultItems } from "./useVaultItems";
+export { useVaultShared } from "./useVaultShared";
+export { useVaultCapture, type VaultCapture } from "./useVaultCapture";
+export { usePendingShareWorker } from "./usePendingShareWorker";
+export { uploadVaultFileReturningItem } from "./uploadVaultFileReturningItem";
+export { UPLOAD_CANCELLED, UploadCancelledError } from "./uploadFiles";
+export { mayHaveMoreMentions, searchMentionItems } from "./mentionSearch";
+export { createItem, readItem, readItemContent, updateItem } from "./itemRequests";
+export { moveItemToFolder, removeItem, renameItem, retryItemIndexing } from "./itemChanges";
+export { addFolder, moveFolderUnder, removeFolder, renameFolderTo } from "./folderChanges";
+export { buildFolderTree, subtreeIds } from "./folderTree";
+export { revokeShare, shareItem, type ShareTarget } from "./itemSharing";
+export { previewScope, shareByScope, type ShareScope } from "./scopeSharing";
+export { readGrantedItem } from "./grantRequests";
+export { readSharedItem } from "./shareRequests";
+export { sharedItemText } from "./sharedItemText";
+export { FILING_PREFERENCE_MAX, saveFilingPreference } from "./organizationRequests";
+export { organizeFiles } from "./organize";
