@@ -76,7 +76,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") return ParsedOptions{std::nullopt, kUsage, false};
+    if (flag == "--help" || flag == "-h")
+      return ParsedOptions{std::nullopt, std::string(kUsage) + vault::kVaultFlagsUsage + agent::kAgentFlagsUsage, false};
     if (flag == "--dev") {
       options.dev = true;
       continue;
@@ -90,6 +91,18 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       if (i + 1 >= args.size() || !parse_count(args[++i], value))
         return refuse(flag + " needs a whole number of at least 1.");
       apply_limit(flag, value, options.auth);
+      continue;
+    }
+    if (agent::is_agent_flag(flag)) {
+      if (i + 1 >= args.size()) return refuse(flag + " needs a value.");
+      std::string reason;
+      agent::apply_agent_flag(flag, args[++i], options.agent, reason);
+      if (!reason.empty()) return refuse(reason);
+      continue;
+    }
+    if (vault::is_vault_flag(flag)) {
+      if (i + 1 >= args.size()) return refuse(flag + " needs a value.");
+      if (auto reason = vault::apply_vault_flag(flag, args[++i], options.vault)) return refuse(*reason);
       continue;
     }
     if (flag != "--host" && flag != "--port" && flag != "--web-port" && flag != "--web-root" && flag != "--data")
@@ -108,6 +121,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       options.data_dir = value;
     }
   }
+  if (!options.dev) options.vault.finalize_delay_ms = 0;  // a test hook, never in normal use
   return ParsedOptions{options, "", false};
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "agent/agent_settings.h"
 #include "auth/auth_settings.h"
+#include "vault/vault_settings.h"
 
 namespace velto::app {
 
@@ -18,6 +20,8 @@ struct Options {
   std::filesystem::path data_dir;
   bool dev = false;
   auth::AuthSettings auth;
+  agent::AgentSettings agent;
+  vault::VaultSettings vault;
 };
 
 struct ParsedOptions {

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "agent/agent_service.h"
 #include "app/service_context.h"
 #include "auth/account_routes.h"
 #include "auth/confirm_routes.h"
@@ -16,14 +17,23 @@
 #include "auth/two_factor_routes.h"
 #include "auth/vault_token_route.h"
 #include "avatars/avatar_routes.h"
+#include "contacts/contact_routes.h"
+#include "contacts/contact_seed_routes.h"
 #include "crypto/key_file.h"
 #include "crypto/signing_key.h"
 #include "dev/dev_routes.h"
 #include "health/health_routes.h"
 #include "http/api_server.h"
+#include "pages/page_source_routes.h"
 #include "storage/schema.h"
+#include "tasks/task_routes.h"
+#include "tasks/task_seed_routes.h"
 #include "v1/me_routes.h"
+#include "vault/vault.h"
+#include "vault/vault_routes.h"
 #include "web/web_server.h"
+#include "workflows/workflow_routes.h"
+#include "workflows/workflow_seed_routes.h"
 
 namespace velto::app {
 
@@ -61,6 +71,10 @@ struct ServiceApp::Parts {
   crypto::SecretBox secret_box{secrets_key};
   auth::TwoFactorStore two_factor{db, secret_box};
   auth::PasskeyStore passkeys{db};
+  workflows::WorkflowStore workflow_store{db};
+  workflows::RunStore run_store{db, workflow_store};
+  tasks::TaskStore task_store{db};
+  contacts::ContactStore contact_store{db};
   auth::RateLimiter rate_limiter;
   auth::AccessTokens access_tokens;
   mail::Mailer mailer;
@@ -69,6 +83,8 @@ struct ServiceApp::Parts {
   http::ApiServer api;
   web::WebServer web;
   ServiceContext context;
+  std::unique_ptr<vault::Vault> vault;  // made once the tables exist
+  std::unique_ptr<agent::AgentService> agent;  // after api: its sockets close before the server goes
   int api_port = 0;
   int web_port = 0;
 
@@ -92,7 +108,8 @@ struct ServiceApp::Parts {
     context.api_base_url = base_url(o.host, api_port);
     context.web_app_base_url = base_url(o.host, web_port);
 
-    health::register_health_routes(router);
+    vault = std::make_unique<vault::Vault>(db, data_dir, secret_box, options.vault);
+    health::register_health_routes(router, options.vault);
     auth::register_account_routes(router, context);
     auth::register_email_code_routes(router, context);
     auth::register_password_reset_routes(router, context);
@@ -104,7 +121,19 @@ struct ServiceApp::Parts {
     avatars::register_avatar_routes(router, context);
     auth::register_vault_token_route(router, context);
     v1::register_me_routes(router);
+    vault::register_vault_routes(router, context, *vault);
+    pages::register_page_source_routes(router, workflow_store);  // before "/workflows/:id"
+    workflows::register_workflow_routes(router, workflow_store, run_store);
+    tasks::register_task_routes(router, task_store);
+    contacts::register_contact_routes(router, contact_store);
     if (o.dev) dev::register_dev_routes(router, mailer, faults);
+    agent = std::make_unique<agent::AgentService>(api.soup_server(), router, db, users, profiles, access_tokens,
+                                                  mailer, o.agent, o.dev);
+    if (o.dev) {
+      workflows::register_workflow_seed_routes(router, access_tokens, workflow_store, run_store);
+      tasks::register_task_seed_routes(router, access_tokens, task_store);
+      contacts::register_contact_seed_routes(router, access_tokens, contact_store);
+    }
   }
 };
 

@@ -2,15 +2,15 @@
 
 namespace velto::health {
 
-void register_health_routes(http::Router& router) {
-  router.add("GET", "/health", [](http::Request&) {
+void register_health_routes(http::Router& router, const vault::VaultSettings& vault) {
+  router.add("GET", "/health", [&vault](http::Request&) {
     return http::Response::envelope({{"status", "ok"},
                                      {"service", "vault"},
                                      {"version", VELTO_VERSION},
                                      {"upload",
-                                      {{"max_file_bytes", kMaxFileBytes},
-                                       {"max_batch_files", kMaxBatchFiles},
-                                       {"chunk_size", kUploadChunkBytes}}}});
+                                      {{"max_file_bytes", vault.max_file_bytes},
+                                       {"max_batch_files", vault.max_batch_files},
+                                       {"chunk_size", vault.chunk_size}}}});
   });
 }
 

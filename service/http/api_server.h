@@ -21,6 +21,8 @@ class ApiServer {
   ApiServer& operator=(const ApiServer&) = delete;
 
   int listen(const std::string& host, int port);
+  // For routes libsoup must handle itself, such as WebSocket upgrades.
+  SoupServer* soup_server() const { return server_; }
 
   // Everything after faults: route, token gate, handler, CORS headers.
   Response dispatch(Request& request) const;

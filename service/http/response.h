@@ -13,6 +13,9 @@ struct Response {
   std::string content_type;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // When set, the body is this file, mapped and sent from disk rather than copied into
+  // memory (Vault content can be hundreds of megabytes).
+  std::string body_file;
 
   Response& with_header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));

@@ -62,9 +62,31 @@ Request read_request(SoupServerMessage* msg, const char* path, GHashTable* query
 }
 
 void write_response(SoupServerMessage* msg, const Response& response) {
+  GMappedFile* mapped = nullptr;
+  if (!response.body_file.empty()) {
+    GError* error = nullptr;
+    mapped = g_mapped_file_new(response.body_file.c_str(), FALSE, &error);
+    if (!mapped) {
+      std::fprintf(stderr, "cannot map %s: %s\n", response.body_file.c_str(), error->message);
+      g_error_free(error);
+      Response failed = Response::error(500, "INTERNAL_ERROR", "Something went wrong on our side. Try again.");
+      for (const auto& header : response.headers)
+        if (g_str_has_prefix(header.first.c_str(), "Access-Control-")) failed.headers.push_back(header);
+      write_response(msg, failed);
+      return;
+    }
+  }
   soup_server_message_set_status(msg, response.status, nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  if (mapped) {
+    if (!response.content_type.empty()) soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
+    GBytes* bytes = g_mapped_file_get_bytes(mapped);  // shares the mapping, no copy
+    soup_message_body_append_bytes(soup_server_message_get_response_body(msg), bytes);
+    g_bytes_unref(bytes);
+    g_mapped_file_unref(mapped);
+    return;
+  }
   if (!response.content_type.empty() || !response.body.empty())
     soup_server_message_set_response(msg, response.content_type.empty() ? nullptr : response.content_type.c_str(),
                                      SOUP_MEMORY_COPY, response.body.data(), response.body.size());

@@ -85,6 +85,247 @@ constexpr const char* kSteps[] = {
     );
     CREATE INDEX passkeys_by_user ON passkeys(user_id);
     )sql",
+    R"sql(
+    CREATE TABLE workflows (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      slug TEXT NOT NULL,
+      label TEXT NOT NULL,
+      description TEXT,
+      instructions TEXT NOT NULL,
+      category TEXT NOT NULL,
+      skills TEXT NOT NULL DEFAULT '[]',
+      sops TEXT NOT NULL DEFAULT '[]',
+      tools TEXT NOT NULL DEFAULT '[]',
+      triggers TEXT NOT NULL DEFAULT '[]',
+      is_active INTEGER NOT NULL,
+      is_system INTEGER NOT NULL,
+      editable INTEGER NOT NULL,
+      tags TEXT NOT NULL DEFAULT '[]',
+      last_run_at INTEGER,
+      next_run_at INTEGER,
+      next_run_label TEXT,
+      needs_connections TEXT NOT NULL DEFAULT '[]',
+      credentials TEXT NOT NULL DEFAULT '[]',
+      ui TEXT,
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX workflows_by_owner ON workflows(user_id, profile_id, last_run_at);
+    CREATE TABLE workflow_runs (
+      id TEXT PRIMARY KEY,
+      workflow_id TEXT NOT NULL REFERENCES workflows(id) ON DELETE CASCADE,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      status TEXT NOT NULL,
+      trigger TEXT NOT NULL,
+      error TEXT,
+      output TEXT,
+      run_summary TEXT NOT NULL DEFAULT '[]',
+      total_cost_micro_usd INTEGER NOT NULL DEFAULT 0,
+      total_input_tokens INTEGER NOT NULL DEFAULT 0,
+      total_cached_input_tokens INTEGER NOT NULL DEFAULT 0,
+      total_output_tokens INTEGER NOT NULL DEFAULT 0,
+      created_at INTEGER NOT NULL,
+      started_at INTEGER,
+      ended_at INTEGER,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX workflow_runs_by_workflow ON workflow_runs(workflow_id, created_at);
+    CREATE INDEX workflow_runs_by_status ON workflow_runs(user_id, profile_id, status, updated_at);
+    CREATE TABLE tasks (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      parent_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+      position INTEGER NOT NULL,
+      title TEXT NOT NULL,
+      description TEXT,
+      state TEXT NOT NULL,
+      priority INTEGER NOT NULL,
+      category TEXT,
+      due_at INTEGER,
+      repeat TEXT,
+      creator TEXT NOT NULL,
+      assignee TEXT,
+      pending_user_id TEXT,
+      pending_is_velto INTEGER NOT NULL,
+      finished_at INTEGER,
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX tasks_by_owner ON tasks(user_id, profile_id, parent_id, state);
+    CREATE INDEX tasks_by_parent ON tasks(parent_id, position);
+    CREATE TABLE task_waits (
+      task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+      waits_on_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+      PRIMARY KEY (task_id, waits_on_id)
+    );
+    CREATE TABLE contacts (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      display_name TEXT NOT NULL,
+      primary_email TEXT,
+      phones TEXT NOT NULL DEFAULT '[]',
+      photo_url TEXT,
+      aliases TEXT NOT NULL DEFAULT '[]',
+      source TEXT NOT NULL,
+      interaction_count INTEGER NOT NULL DEFAULT 0,
+      velto_user_id TEXT,
+      relationship TEXT NOT NULL,
+      last_interaction INTEGER,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX contacts_by_owner ON contacts(user_id, profile_id);
+    CREATE TABLE contact_requests (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      from_user_id TEXT NOT NULL,
+      display_name TEXT NOT NULL,
+      email TEXT NOT NULL,
+      photo_url TEXT,
+      note TEXT,
+      known_correspondent INTEGER NOT NULL DEFAULT 0,
+      status TEXT NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX contact_requests_by_owner ON contact_requests(user_id, profile_id, status, created_at);
+    )sql",
+    R"sql(
+    CREATE TABLE agent_threads (
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      thread_id TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      last_activity INTEGER NOT NULL,
+      PRIMARY KEY (profile_id, thread_id)
+    );
+    CREATE TABLE agent_messages (
+      id INTEGER PRIMARY KEY AUTOINCREMENT,
+      profile_id TEXT NOT NULL,
+      thread_id TEXT NOT NULL,
+      client_id TEXT,
+      role TEXT NOT NULL,
+      body TEXT NOT NULL,
+      streaming INTEGER NOT NULL DEFAULT 0,
+      created_at INTEGER NOT NULL,
+      FOREIGN KEY (profile_id, thread_id) REFERENCES agent_threads(profile_id, thread_id) ON DELETE CASCADE
+    );
+    CREATE UNIQUE INDEX agent_messages_by_client_id ON agent_messages(profile_id, client_id)
+      WHERE client_id IS NOT NULL;
+    CREATE INDEX agent_messages_by_thread ON agent_messages(profile_id, thread_id, id);
+    CREATE INDEX agent_messages_streaming ON agent_messages(streaming) WHERE streaming = 1;
+    CREATE TABLE agent_notes (
+      id TEXT PRIMARY KEY,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      title TEXT NOT NULL,
+      body TEXT NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX agent_notes_by_profile ON agent_notes(profile_id, created_at);
+    )sql",
+    R"sql(
+    CREATE TABLE vault_folders (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      name TEXT NOT NULL,
+      parent_id TEXT REFERENCES vault_folders(id) ON DELETE CASCADE,
+      position INTEGER NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX vault_folders_by_owner ON vault_folders(user_id, profile_id, parent_id);
+    CREATE TABLE vault_items (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      name TEXT NOT NULL,
+      kind TEXT NOT NULL,
+      tags TEXT NOT NULL DEFAULT '[]',
+      category TEXT,
+      folder_id TEXT REFERENCES vault_folders(id) ON DELETE SET NULL,
+      placed_by_hand INTEGER NOT NULL DEFAULT 0,
+      metadata TEXT NOT NULL DEFAULT '{}',
+      content_type TEXT NOT NULL,
+      size_bytes INTEGER NOT NULL,
+      sha256 TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX vault_items_by_owner ON vault_items(user_id, profile_id, updated_at);
+    CREATE INDEX vault_items_by_folder ON vault_items(folder_id);
+    CREATE TABLE vault_upload_sessions (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      item_id TEXT NOT NULL,
+      status TEXT NOT NULL,
+      file_name TEXT NOT NULL,
+      file_size INTEGER NOT NULL,
+      chunk_size INTEGER NOT NULL,
+      total_chunks INTEGER NOT NULL,
+      checksum_sha256 TEXT NOT NULL,
+      kind TEXT NOT NULL,
+      content_type TEXT NOT NULL,
+      metadata TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX vault_upload_sessions_by_age ON vault_upload_sessions(updated_at);
+    CREATE TABLE vault_item_shares (
+      id TEXT PRIMARY KEY,
+      item_id TEXT NOT NULL REFERENCES vault_items(id) ON DELETE CASCADE,
+      shared_with TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      recipient_profile_id TEXT NOT NULL DEFAULT '',
+      permissions TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      UNIQUE (item_id, shared_with, recipient_profile_id)
+    );
+    CREATE INDEX vault_item_shares_by_recipient ON vault_item_shares(shared_with);
+    CREATE TABLE vault_grants (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      recipient_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      scope_type TEXT NOT NULL,
+      scope_rules TEXT NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX vault_grants_by_owner ON vault_grants(user_id, profile_id);
+    CREATE TABLE vault_grant_shares (
+      id TEXT PRIMARY KEY,
+      grant_id TEXT NOT NULL REFERENCES vault_grants(id) ON DELETE CASCADE,
+      item_id TEXT NOT NULL REFERENCES vault_items(id) ON DELETE CASCADE,
+      permissions TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      UNIQUE (grant_id, item_id)
+    );
+    CREATE TABLE vault_propagation_jobs (
+      id TEXT PRIMARY KEY,
+      grant_id TEXT NOT NULL REFERENCES vault_grants(id) ON DELETE CASCADE,
+      item_id TEXT NOT NULL REFERENCES vault_items(id) ON DELETE CASCADE,
+      status TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      completed_at INTEGER,
+      UNIQUE (grant_id, item_id)
+    );
+    CREATE TABLE context_jobs (
+      id TEXT PRIMARY KEY,
+      item_id TEXT NOT NULL UNIQUE REFERENCES vault_items(id) ON DELETE CASCADE,
+      status TEXT NOT NULL,
+      error_message TEXT,
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX context_jobs_by_status ON context_jobs(status, updated_at);
+    CREATE TABLE vault_filing_preferences (
+      profile_id TEXT PRIMARY KEY REFERENCES profiles(id) ON DELETE CASCADE,
+      preference TEXT NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    )sql",
 };
 
 }  // namespace

@@ -74,6 +74,14 @@ void ServiceProcess::stop() {
   pid_ = -1;
 }
 
+void ServiceProcess::kill_now() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 ServiceProcess::~ServiceProcess() {
   stop();
   std::error_code ec;

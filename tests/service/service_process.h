@@ -31,6 +31,8 @@ class ServiceProcess {
   std::string log() const;
   // Stops the process but keeps the data folder (for restarts on the same data).
   void stop();
+  // Kills the process at once (SIGKILL, no clean shutdown), keeping the data folder.
+  void kill_now();
 
  private:
   pid_t pid_ = -1;

@@ -1,0 +1,39 @@
+#include "agent/agent_settings.h"
+
+#include <charconv>
+
+namespace velto::agent {
+
+namespace {
+
+bool parse_int(const std::string& text, int low, int high, int& out) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool is_agent_flag(const std::string& flag) {
+  return flag == "--agent-scenarios" || flag == "--agent-start-ms" || flag == "--agent-pacing-ms" ||
+         flag == "--agent-max-sockets";
+}
+
+bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
+                      std::string& error) {
+  if (!is_agent_flag(flag)) return false;
+  if (flag == "--agent-scenarios") {
+    settings.scenarios_dir = value;
+  } else if (flag == "--agent-start-ms") {
+    if (!parse_int(value, 0, 600000, settings.start_delay_ms)) error = "--agent-start-ms must be 0 to 600000.";
+  } else if (flag == "--agent-pacing-ms") {
+    if (!parse_int(value, 0, 10000, settings.pacing_ms)) error = "--agent-pacing-ms must be 0 to 10000.";
+  } else if (!parse_int(value, 1, 1000, settings.max_sockets_per_user)) {
+    error = "--agent-max-sockets must be 1 to 1000.";
+  }
+  return true;
+}
+
+}  // namespace velto::agent

@@ -1,0 +1,31 @@
+#pragma once
+// How the local agent behaves: where extra scenario files live, how long it pretends to
+// start, how fast it streams and how many chat sockets one account may keep open. Set by
+// flags of velto-service; tests shorten the timings.
+
+#include <filesystem>
+#include <string>
+
+namespace velto::agent {
+
+struct AgentSettings {
+  std::filesystem::path scenarios_dir;  // empty: built-in scenarios only
+  int start_delay_ms = 0;               // "waiting" before the first session of a profile
+  int pacing_ms = 40;                   // pause between two streamed events of a turn
+  int max_sockets_per_user = 5;         // the next socket is closed with 4429
+};
+
+// Applies one "--agent-…" flag. Returns false when `flag` is not one of ours; sets `error`
+// (and returns true) when it is ours but the value is refused.
+bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
+                      std::string& error);
+bool is_agent_flag(const std::string& flag);
+
+inline constexpr const char* kAgentFlagsUsage =
+    "Local agent:\n"
+    "  --agent-scenarios DIR      extra scenario files (*.json) to play on their trigger\n"
+    "  --agent-start-ms N         the agent of a profile \"starts\" for N ms first (0)\n"
+    "  --agent-pacing-ms N        pause between streamed events (40)\n"
+    "  --agent-max-sockets N      chat sockets one account may keep open (5)\n";
+
+}  // namespace velto::agent

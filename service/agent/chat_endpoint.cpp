@@ -1,0 +1,218 @@
+#include "agent/chat_endpoint.h"
+
+#include <cstdio>
+
+#include "crypto/ulid.h"
+#include "http/response.h"
+#include "http/soup_exchange.h"
+#include "storage/timestamps.h"
+
+namespace velto::agent {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kIdentityKey = "velto-chat-identity";
+// Larger than any message the composer sends; libsoup closes the socket (1009) above it.
+constexpr guint64 kMaxFrameBytes = 1024 * 1024;
+constexpr guint kKeepaliveSeconds = 30;
+constexpr std::size_t kMaxThreadIdLength = 200;
+
+bool valid_thread_id(const std::string& id) {
+  if (id.empty() || id.size() > kMaxThreadIdLength) return false;
+  for (unsigned char c : id)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::string trimmed(const char* text) {
+  std::string value = text ? text : "";
+  const auto begin = value.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return "";
+  return value.substr(begin, value.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+}  // namespace
+
+ChatEndpoint::ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
+                           auth::ProfileStore& profiles, SocketFaults* faults)
+    : server_(server), context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
+      limit_(context.settings.max_sockets_per_user) {
+  // The ordinary handler runs first and may refuse; libsoup completes the upgrade only when
+  // it left the status unset.
+  soup_server_add_handler(server_, kChatSocketPath, on_upgrade_request, this, nullptr);
+  soup_server_add_websocket_handler(server_, kChatSocketPath, nullptr, nullptr, on_socket, this, nullptr);
+}
+
+ChatEndpoint::~ChatEndpoint() {
+  soup_server_remove_handler(server_, kChatSocketPath);
+  if (cleanup_source_) g_source_remove(cleanup_source_);
+  for (auto& [socket, timer] : start_timers_) g_source_remove(timer);
+  sockets_.clear();
+  runners_.clear();
+}
+
+void ChatEndpoint::on_upgrade_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
+                                      gpointer self_ptr) {
+  auto* self = static_cast<ChatEndpoint*>(self_ptr);
+  if (std::string(path ? path : "") != kChatSocketPath) {
+    http::write_response(msg, http::Response::error(404, "NOT_FOUND", "Not found."));
+    return;
+  }
+  const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+  std::optional<http::AccessClaims> claims;
+  if (token) claims = self->tokens_.verify(token, storage::now_ms() / 1000);
+  if (claims && !self->profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
+  if (self->faults_ && self->faults_->take_refusal()) claims.reset();
+  if (!claims) {
+    http::write_response(msg, http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again."));
+    return;
+  }
+  g_object_set_data_full(G_OBJECT(msg), kIdentityKey, new ChatIdentity{claims->user_id, claims->profile_id},
+                         [](gpointer p) { delete static_cast<ChatIdentity*>(p); });
+}
+
+void ChatEndpoint::on_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
+                             gpointer self_ptr) {
+  static_cast<ChatEndpoint*>(self_ptr)->accept(msg, connection);
+}
+
+void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* connection) {
+  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
+  soup_websocket_connection_set_keepalive_interval(connection, kKeepaliveSeconds);
+  auto* identity = static_cast<ChatIdentity*>(g_object_get_data(G_OBJECT(msg), kIdentityKey));
+  auto owned = std::make_unique<ChatSocket>(*this, connection, identity ? *identity : ChatIdentity{});
+  ChatSocket& socket = *owned;
+  sockets_.emplace(&socket, std::move(owned));
+  if (!identity) {
+    socket.close(1008, "Sign in again.");
+    return;
+  }
+  if (!limit_.admit(identity->user_id)) {
+    socket.close(4429, "Too many chat connections.");
+    return;
+  }
+  socket.counted = true;
+
+  std::string thread_id = "home";
+  bool incognito = false;
+  if (const char* query = g_uri_get_query(soup_server_message_get_uri(msg))) {
+    if (GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)) {
+      incognito = trimmed(static_cast<const char*>(g_hash_table_lookup(params, "incognito"))) == "true";
+      const std::string asked = trimmed(static_cast<const char*>(g_hash_table_lookup(params, "session_id")));
+      if (!asked.empty()) thread_id = asked;
+      g_hash_table_unref(params);
+    }
+  }
+  if (!valid_thread_id(thread_id)) {
+    socket.close(1008, "This conversation cannot be opened.");
+    return;
+  }
+  // An incognito conversation is never stored: it gets an id no stored thread can have.
+  if (incognito) thread_id = "incognito-" + crypto::new_ulid(storage::now_ms());
+
+  if (faults_)
+    if (auto close = faults_->take_close()) {
+      socket.plan_close(*close);
+      if (close->after_events == 0) return;
+    }
+
+  if (agent_ready(identity->profile_id)) {
+    bind(socket, thread_id, incognito);
+    return;
+  }
+  socket.announce_waiting();
+  struct Start {
+    ChatEndpoint* endpoint;
+    ChatSocket* socket;
+    std::string thread_id;
+    bool incognito;
+  };
+  auto* start = new Start{this, &socket, thread_id, incognito};
+  start_timers_[&socket] = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(context_.settings.start_delay_ms),
+      [](gpointer data) -> gboolean {
+        auto* s = static_cast<Start*>(data);
+        s->endpoint->start_timers_.erase(s->socket);
+        s->endpoint->started_profiles_.insert(s->socket->who().profile_id);
+        s->endpoint->bind(*s->socket, s->thread_id, s->incognito);
+        return G_SOURCE_REMOVE;
+      },
+      start, [](gpointer data) { delete static_cast<Start*>(data); });
+}
+
+bool ChatEndpoint::agent_ready(const std::string& profile_id) const {
+  return context_.settings.start_delay_ms == 0 || started_profiles_.count(profile_id) != 0;
+}
+
+void ChatEndpoint::bind(ChatSocket& socket, const std::string& thread_id, bool incognito) {
+  std::optional<ThreadSummary> stored;
+  if (!incognito) {
+    try {
+      stored = context_.threads.find(socket.who().profile_id, thread_id);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "agent: could not read a conversation: %s\n", error.what());
+      socket.close(1011, "Could not open the conversation.");
+      return;
+    }
+  }
+  ThreadRunner& runner = runner_for(socket.who(), thread_id, incognito);
+  socket.ready(runner, stored.has_value(), stored ? stored->message_count : 0);
+}
+
+ThreadRunner& ChatEndpoint::runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito) {
+  auto& slot = runners_[{who.profile_id, thread_id}];
+  if (!slot)
+    slot = std::make_unique<ThreadRunner>(
+        context_, who, thread_id, incognito,
+        [this, who, thread_id, incognito](bool working) {
+          if (!incognito) thread_activity(who, thread_id, working);
+        },
+        [this] { schedule_cleanup(); });
+  return *slot;
+}
+
+void ChatEndpoint::thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working) {
+  // The sockets on the thread itself follow the turn; the profile's other windows only
+  // learn that this conversation is busy, for their conversation lists.
+  const json event = {{"type", "thread_activity"},
+                      {"session_id", thread_id},
+                      {"working", working},
+                      {"author", {{"id", "velto"}, {"name", "Velto"}, {"kind", "agent"}}}};
+  for (auto& [socket, owned] : sockets_)
+    if (socket->who().profile_id == who.profile_id && socket->runner() && socket->runner()->thread_id() != thread_id &&
+        !closed_.count(socket))
+      socket->send(event);
+}
+
+void ChatEndpoint::socket_closed(ChatSocket& socket) {
+  if (socket.counted) limit_.release(socket.who().user_id);
+  socket.counted = false;
+  if (auto timer = start_timers_.find(&socket); timer != start_timers_.end()) {
+    g_source_remove(timer->second);
+    start_timers_.erase(timer);
+  }
+  socket.detach();
+  closed_.insert(&socket);
+  schedule_cleanup();
+}
+
+void ChatEndpoint::schedule_cleanup() {
+  if (cleanup_source_) return;
+  // Deferred: this is reached from inside the closing socket's or the ending turn's callbacks.
+  cleanup_source_ = g_idle_add([](gpointer self) -> gboolean {
+    auto* endpoint = static_cast<ChatEndpoint*>(self);
+    endpoint->cleanup_source_ = 0;
+    endpoint->cleanup();
+    return G_SOURCE_REMOVE;
+  }, this);
+}
+
+void ChatEndpoint::cleanup() {
+  for (ChatSocket* socket : closed_) sockets_.erase(socket);
+  closed_.clear();
+  for (auto it = runners_.begin(); it != runners_.end();) it = it->second->idle() ? runners_.erase(it) : std::next(it);
+}
+
+}  // namespace velto::agent

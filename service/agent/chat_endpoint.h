@@ -1,0 +1,67 @@
+#pragma once
+// /api/agent/ws/chat on the service API's libsoup server. The access token in the query is
+// checked by an ordinary handler on the same path, before libsoup answers the upgrade: a bad
+// one gets 401 and no handshake at all. Accepted sockets are bound to their thread (the
+// `session_id` asked for, else "home"; a fresh unsaved one with `incognito=true`), counted
+// against their user's limit, and freed once closed.
+
+#include <libsoup/soup.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "agent/agent_context.h"
+#include "agent/chat_socket.h"
+#include "agent/socket_faults.h"
+#include "agent/socket_limit.h"
+#include "agent/thread_runner.h"
+#include "auth/access_tokens.h"
+#include "auth/profile_store.h"
+
+namespace velto::agent {
+
+inline constexpr const char* kChatSocketPath = "/api/agent/ws/chat";
+
+class ChatEndpoint {
+ public:
+  // `faults` is null without --dev.
+  ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
+               auth::ProfileStore& profiles, SocketFaults* faults);
+  ~ChatEndpoint();
+  ChatEndpoint(const ChatEndpoint&) = delete;
+  ChatEndpoint& operator=(const ChatEndpoint&) = delete;
+
+  void socket_closed(ChatSocket& socket);
+  // Whether the agent of this profile has finished "starting" (see --agent-start-ms).
+  bool agent_ready(const std::string& profile_id) const;
+
+ private:
+  using ThreadKey = std::pair<std::string, std::string>;  // profile, thread
+
+  static void on_upgrade_request(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
+  static void on_socket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection*, gpointer self);
+  void accept(SoupServerMessage* msg, SoupWebsocketConnection* connection);
+  void bind(ChatSocket& socket, const std::string& thread_id, bool incognito);
+  ThreadRunner& runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito);
+  void thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working);
+  void schedule_cleanup();
+  void cleanup();
+
+  SoupServer* server_;
+  AgentContext& context_;
+  const auth::AccessTokens& tokens_;
+  auth::ProfileStore& profiles_;
+  SocketFaults* faults_;
+  SocketLimit limit_;
+  std::map<ChatSocket*, std::unique_ptr<ChatSocket>> sockets_;
+  std::set<ChatSocket*> closed_;
+  std::map<ThreadKey, std::unique_ptr<ThreadRunner>> runners_;
+  std::set<std::string> started_profiles_;
+  std::map<ChatSocket*, guint> start_timers_;
+  guint cleanup_source_ = 0;
+};
+
+}  // namespace velto::agent

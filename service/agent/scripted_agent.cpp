@@ -1,0 +1,271 @@
+#include "agent/scripted_agent.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "storage/timestamps.h"
+
+namespace velto::agent {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kPieceSize = 24;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string trimmed(const std::string& text, const char* extra = "") {
+  const std::string blank = std::string(" \t\r\n") + extra;
+  const auto begin = text.find_first_not_of(blank);
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(blank) - begin + 1);
+}
+
+// The words after the first of `keys` found in the message, or nothing when none is there.
+std::optional<std::string> after_keyword(const std::string& text, std::initializer_list<const char*> keys) {
+  const std::string folded = lower(text);
+  for (const char* key : keys) {
+    const std::size_t at = folded.find(key);
+    if (at == std::string::npos) continue;
+    const bool word_start = at == 0 || !std::isalnum(static_cast<unsigned char>(folded[at - 1]));
+    if (!word_start) continue;
+    return trimmed(text.substr(at + std::char_traits<char>::length(key)), ":,.?!\"'");
+  }
+  return std::nullopt;
+}
+
+std::string first_words(const std::string& text, int count) {
+  std::string out;
+  int words = 0;
+  bool in_word = false;
+  for (char c : text) {
+    const bool space = std::isspace(static_cast<unsigned char>(c));
+    if (!space && !in_word && ++words > count) break;
+    in_word = !space;
+    out.push_back(c);
+  }
+  return trimmed(out);
+}
+
+std::int64_t estimate_tokens(const std::string& text) { return 200 + static_cast<std::int64_t>(text.size()) / 4; }
+
+}  // namespace
+
+std::vector<std::string> stream_pieces(const std::string& text, std::size_t size) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + size);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    pieces.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
+std::string ScriptedAgent::next_id(const char* prefix) {
+  return std::string(prefix) + "-" + std::to_string(storage::now_ms()) + "-" + std::to_string(++counter_);
+}
+
+Step ScriptedAgent::done() const {
+  Step step = event({{"type", "done"}});
+  step.fill_done = true;
+  return step;
+}
+
+std::vector<Step> ScriptedAgent::reply_steps(const std::string& markdown, bool with_summary) {
+  std::vector<Step> steps;
+  for (const std::string& piece : stream_pieces(markdown, kPieceSize))
+    steps.push_back(event({{"type", "chunk"}, {"content", piece}}));
+  if (with_summary) {
+    const std::string head = first_words(markdown, 6);
+    steps.push_back(event({{"type", "summary"},
+                           {"summary", "A scripted answer from the local Velto agent."},
+                           {"reply_head", head}}));
+  }
+  return steps;
+}
+
+std::vector<Step> ScriptedAgent::search_steps(const AgentRequest& request, const std::string& query) {
+  const std::string call_id = next_id("call");
+  std::vector<Step> steps;
+  steps.push_back(event({{"type", "tool_call"},
+                         {"name", "vault"},
+                         {"call_id", call_id},
+                         {"args", {{"action", "search"}, {"query", query}}},
+                         {"reasoning", "Your notes and files may already hold this."}}));
+  steps.push_back(event({{"type", "tool_progress"}, {"name", "vault"}, {"detail", "Searching notes and files"}}));
+  Step run;
+  run.kind = Step::Kind::kAction;
+  run.delay_ms = pacing_ms_;
+  const std::string profile = request.profile_id;
+  run.action = [this, profile, query, call_id]() {
+    const auto found = data_.search(profile, query, 5);
+    json names = json::array();
+    for (const auto& item : found) names.push_back({{"id", item.id}, {"name", item.name}, {"kind", item.kind}});
+    std::vector<Step> next;
+    next.push_back(event({{"type", "tool_result"},
+                          {"name", "vault"},
+                          {"call_id", call_id},
+                          {"success", true},
+                          {"output", json{{"query", query}, {"items", names}}.dump()}}));
+    std::string reply;
+    if (found.empty()) {
+      reply = "I looked through your notes and files for **" + query +
+              "** and found nothing yet.\n\nSay \"remember …\" and I will keep a note of it.";
+    } else {
+      reply = "I found " + std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches") + " for **" +
+              query + "**:\n\n";
+      for (const auto& item : found) reply += "- " + item.name + " (" + item.kind + ")\n";
+      const FoundItem& first = found.front();
+      if (first.kind == "note") {
+        const std::string read_id = next_id("call");
+        next.push_back(event({{"type", "tool_call"},
+                              {"name", "vault"},
+                              {"call_id", read_id},
+                              {"args", {{"action", "read"}, {"path", first.name}}}}));
+        next.push_back(event({{"type", "tool_result"},
+                              {"name", "vault"},
+                              {"call_id", read_id},
+                              {"success", true},
+                              {"output", first.excerpt}}));
+        reply += "\nThe newest one says:\n\n> " + first.excerpt + "\n";
+      }
+    }
+    for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
+    return next;
+  };
+  steps.push_back(std::move(run));
+  return steps;
+}
+
+std::vector<Step> ScriptedAgent::note_steps(const AgentRequest& request, const std::string& text) {
+  const std::string call_id = next_id("call");
+  const std::string title = first_words(text, 6);
+  std::vector<Step> steps;
+  steps.push_back(event({{"type", "tool_call"},
+                         {"name", "vault"},
+                         {"call_id", call_id},
+                         {"args", {{"action", "upload"}, {"name", title}, {"kind", "note"}}},
+                         {"detail", title}}));
+  Step run;
+  run.kind = Step::Kind::kAction;
+  run.delay_ms = pacing_ms_;
+  const std::string profile = request.profile_id;
+  run.action = [this, profile, title, text, call_id]() {
+    data_.save_note(profile, title, text);
+    std::vector<Step> next;
+    next.push_back(event({{"type", "tool_result"},
+                          {"name", "vault"},
+                          {"call_id", call_id},
+                          {"success", true},
+                          {"output", "Saved the note \"" + title + "\"."}}));
+    for (Step& step : reply_steps("Saved. I will remember **" + title + "**; ask me to find it any time.", false))
+      next.push_back(std::move(step));
+    return next;
+  };
+  steps.push_back(std::move(run));
+  return steps;
+}
+
+std::vector<Step> ScriptedAgent::email_steps(const AgentRequest& request, const std::string& text) {
+  const std::string approval_id = next_id("approval");
+  const std::string subject = "From Velto: " + first_words(text, 6);
+  const json args = {{"to", request.user_email}, {"subject", subject}, {"body", text}};
+  Step ask = event({{"type", "approval_request"}, {"id", approval_id}, {"tool", "gmail_write"}, {"args", args}});
+  ask.kind = Step::Kind::kApproval;
+
+  const std::string call_id = next_id("call");
+  ask.on_allow.push_back(event({{"type", "tool_call"}, {"name", "gmail_write"}, {"call_id", call_id}, {"args", args}}));
+  Step send;
+  send.kind = Step::Kind::kAction;
+  send.delay_ms = pacing_ms_;
+  const std::string to = request.user_email;
+  send.action = [this, to, subject, text, call_id]() {
+    // Only ever the account's own address: the local agent never writes to anyone else.
+    mailer_.send({to, subject, text, std::nullopt, std::nullopt, storage::now_ms()});
+    std::vector<Step> next;
+    next.push_back(event({{"type", "tool_result"},
+                          {"name", "gmail_write"},
+                          {"call_id", call_id},
+                          {"success", true},
+                          {"output", "Sent to " + to + "."}}));
+    for (Step& step : reply_steps("Sent. Look for **" + subject + "** in your inbox.", false))
+      next.push_back(std::move(step));
+    return next;
+  };
+  ask.on_allow.push_back(std::move(send));
+  ask.on_deny = reply_steps("Okay, I did not send anything.", false);
+  return {std::move(ask)};
+}
+
+TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
+  const std::string text = trimmed(request.text);
+  std::vector<Step> work;
+  std::string plan_text;
+  if (auto query = after_keyword(text, {"look for", "search for", "search", "find"}); query && !query->empty()) {
+    work = search_steps(request, *query);
+    plan_text = "1. Search your notes and files for **" + *query + "**.\n2. Open the best match and tell you what it says.";
+  } else if (auto note = after_keyword(text, {"remember", "save a note", "note"}); note && !note->empty()) {
+    work = note_steps(request, *note);
+    plan_text = "1. Save a note: **" + first_words(*note, 6) + "**.";
+  } else if (auto mail = after_keyword(text, {"email me", "mail me"}); mail) {
+    work = email_steps(request, mail->empty() ? text : *mail);
+    plan_text = "1. Write the email.\n2. Ask you before sending it to " + request.user_email + ".";
+  } else if (lower(text).find("code") != std::string::npos) {
+    work = reply_steps(
+        "Here are two ways to do it.\n\nIn Python:\n\n```python\ndef greet(name):\n    return f\"Hello, {name}!\"\n\n"
+        "print(greet(\"Velto\"))\n```\n\nIn the shell:\n\n```bash\nname=Velto\necho \"Hello, $name!\"\n```\n\n"
+        "And as JSON, should you need it as data:\n\n```json\n{ \"greeting\": \"Hello\", \"name\": \"Velto\" }\n```\n",
+        true);
+    plan_text = "1. Write the example in Python and in the shell.";
+  } else {
+    work = reply_steps("## About \"" + first_words(text, 8) +
+                           "\"\n\nThis is the **local Velto agent**. It answers from a script, but it can:\n\n"
+                           "- find things in your notes and files (\"find …\")\n"
+                           "- remember a note for you (\"remember …\")\n"
+                           "- email you once you approve (\"email me …\")\n\n"
+                           "```text\nYou said: " + text + "\n```\n",
+                       true);
+    plan_text = "1. Answer your message.";
+  }
+  work.push_back(event({{"type", "followups"},
+                        {"suggestions", {"Find my notes", "Remember that I like tea", "Show me some code"}}}));
+  work.push_back(done());
+
+  TurnPlan plan;
+  plan.input_tokens = estimate_tokens(text);
+  plan.steps.push_back(event({{"type", "status"}, {"status", "thinking"}}));
+  for (const std::string& piece : stream_pieces("Reading the message and deciding what to do.", kPieceSize))
+    plan.steps.push_back(event({{"type", "reasoning_delta"}, {"content", piece}}));
+  if (request.plan_mode) {
+    Step ask = event({{"type", "plan_request"}, {"id", next_id("plan")}, {"plan", plan_text}});
+    ask.kind = Step::Kind::kApproval;
+    ask.on_allow = std::move(work);
+    ask.on_deny = reply_steps("Okay, I will leave it there. Tell me what to change in the plan.", false);
+    ask.on_deny.push_back(done());
+    plan.steps.push_back(std::move(ask));
+  } else {
+    for (Step& step : work) plan.steps.push_back(std::move(step));
+  }
+  plan.on_steer = [this](const std::string& content) {
+    std::vector<Step> steps = reply_steps("Got it: " + trimmed(content) + ". I have taken that into account.", false);
+    steps.push_back(done());
+    return steps;
+  };
+  return plan;
+}
+
+TurnPlan ScriptedAgent::carry_on(const AgentRequest& request) {
+  TurnPlan plan;
+  plan.input_tokens = estimate_tokens(request.text);
+  plan.steps = reply_steps("Carrying on from where I stopped. That is everything now.", false);
+  plan.steps.push_back(done());
+  return plan;
+}
+
+}  // namespace velto::agent

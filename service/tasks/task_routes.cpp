@@ -1,0 +1,99 @@
+#include "tasks/task_routes.h"
+
+#include <algorithm>
+
+#include "crypto/ulid.h"
+#include "http/http_error.h"
+#include "http/paging.h"
+#include "http/search_query.h"
+
+namespace velto::tasks {
+
+namespace {
+
+constexpr std::int64_t kDefaultPageSize = 25;
+constexpr std::size_t kListEntriesMax = 50;
+
+std::vector<std::string> comma_list(const http::Request& request, const char* name, const char* label) {
+  std::vector<std::string> out;
+  const std::string text = request.query_value(name).value_or("");
+  std::size_t start = 0;
+  while (start <= text.size() && !text.empty()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string entry = text.substr(start, comma - start);
+    entry.erase(0, entry.find_first_not_of(' '));
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    if (!entry.empty()) out.push_back(entry);
+    start = comma + 1;
+  }
+  if (out.size() > kListEntriesMax) throw http::bad_request(std::string(label) + " has too many entries.");
+  return out;
+}
+
+bool is_slug(const std::string& text) {
+  return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+Tab tab_from(const http::Request& request) {
+  const auto tab = request.query_value("tab");
+  if (!tab || *tab == "all") return Tab::kAll;
+  if (*tab == "needs_you") return Tab::kNeedsYou;
+  if (*tab == "working") return Tab::kWorking;
+  if (*tab == "finished") return Tab::kFinished;
+  throw http::bad_request("Tab must be needs_you, working, all or finished.");
+}
+
+TaskQuery query_from(const http::Request& request) {
+  TaskQuery q;
+  q.tab = tab_from(request);
+  q.categories = comma_list(request, "category", "Category");
+  for (const std::string& slug : q.categories)
+    if (!is_slug(slug)) throw http::bad_request("Category must be a comma list of category names.");
+  q.search = http::search_text(request);
+  q.people = comma_list(request, "people", "People");
+  for (const std::string& id : q.people)
+    if (!crypto::is_ulid(id)) throw http::bad_request("People must be a comma list of account ids.");
+  if (auto with = request.query_value("with")) {
+    if (*with != "velto" && *with != "anyone") throw http::bad_request("With must be velto or anyone.");
+    q.with_velto = *with == "velto";
+  }
+  if (auto sort_by = request.query_value("sort_by")) {
+    if (*sort_by == "priority") q.sort_by = SortBy::kPriority;
+    else if (*sort_by == "created_at") q.sort_by = SortBy::kCreatedAt;
+    else throw http::bad_request("Sort by must be priority or created_at.");
+  }
+  if (auto order = request.query_value("order")) {
+    if (*order != "asc" && *order != "desc") throw http::bad_request("Order must be asc or desc.");
+    q.ascending = *order == "asc";
+  }
+  const http::PageRequest paging = http::page_request(request, kDefaultPageSize);
+  q.offset = paging.offset();
+  q.limit = paging.per_page;
+  return q;
+}
+
+http::Response list_tasks(TaskStore& tasks, const http::Request& request) {
+  const TaskQuery query = query_from(request);
+  const TaskList list = tasks.list(*request.access, query);
+  nlohmann::json items = nlohmann::json::array();
+  for (const TaskTree& item : list.items) items.push_back(task_json(item, request.access->user_id));
+  nlohmann::json by_category = nlohmann::json::array();
+  for (const auto& [slug, count] : list.by_category) by_category.push_back({{"slug", slug}, {"count", count}});
+  return http::Response::envelope({
+      {"page", {{"items", items}, {"total", list.total}, {"total_pages", http::total_pages(list.total, query.limit)}}},
+      {"counts",
+       {{"needs_you", list.counts.needs_you}, {"waiting", list.counts.waiting}, {"working", list.counts.working}}},
+      {"by_category", by_category},
+  });
+}
+
+}  // namespace
+
+void register_task_routes(http::Router& router, TaskStore& tasks) {
+  router.add("GET", "/v1/agent/tasks", [&tasks](http::Request& request) { return list_tasks(tasks, request); });
+}
+
+}  // namespace velto::tasks

@@ -1,0 +1,16 @@
+#include "vault/vault_routes.h"
+
+namespace velto::vault {
+
+void register_vault_routes(http::Router& router, app::ServiceContext& ctx, Vault& vault) {
+  register_item_routes(router, vault);
+  register_upload_routes(router, vault);
+  register_share_routes(router, ctx, vault);
+  register_folder_routes(router, vault);
+  register_organization_routes(router, vault);
+  register_grant_routes(router, ctx, vault);
+  register_context_job_routes(router, vault);
+  register_recipient_route(router, ctx);
+}
+
+}  // namespace velto::vault

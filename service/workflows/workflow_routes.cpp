@@ -1,0 +1,67 @@
+#include "workflows/workflow_routes.h"
+
+#include "crypto/ulid.h"
+#include "http/http_error.h"
+#include "http/paging.h"
+#include "http/search_query.h"
+
+namespace velto::workflows {
+
+namespace {
+
+constexpr std::int64_t kDefaultPageSize = 20;
+
+// Our ids are ULIDs: anything else never reaches a query.
+Workflow owned_workflow(WorkflowStore& workflows, const http::Request& request) {
+  const std::string& id = request.params.at("id");
+  if (!crypto::is_ulid(id)) throw http::bad_request("That workflow id is not valid.", "INVALID_ID");
+  auto workflow = workflows.find(*request.access, id);
+  if (!workflow) throw http::HttpError(404, "WORKFLOW_NOT_FOUND", "That workflow is not available.");
+  return *workflow;
+}
+
+nlohmann::json runs_reply(const RunPage& page, const http::PageRequest& paging) {
+  nlohmann::json runs = nlohmann::json::array();
+  for (const WorkflowRun& run : page.runs) runs.push_back(run_json(run));
+  // The cursor is the next page's number; clients only test whether it is set.
+  return {{"runs", runs},
+          {"next_cursor", page.has_more ? nlohmann::json(std::to_string(paging.page + 1)) : nlohmann::json(nullptr)}};
+}
+
+http::Response list_workflows(WorkflowStore& workflows, const http::Request& request) {
+  const http::PageRequest paging = http::page_request(request, kDefaultPageSize);
+  WorkflowQuery query;
+  query.offset = paging.offset();
+  query.limit = paging.per_page;
+  query.search = http::search_text(request);
+  if (auto scope = request.query_value("scope")) {
+    if (*scope != "own") throw http::bad_request("Scope can only be own.");
+    query.own_only = true;
+  }
+  nlohmann::json out = nlohmann::json::array();
+  for (const Workflow& workflow : workflows.list(*request.access, query)) out.push_back(workflow_json(workflow));
+  return http::Response::envelope(out);
+}
+
+}  // namespace
+
+void register_workflow_routes(http::Router& router, WorkflowStore& workflows, RunStore& runs) {
+  router.add("GET", "/v1/agent/workflows",
+             [&workflows](http::Request& request) { return list_workflows(workflows, request); });
+  router.add("GET", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {
+    return http::Response::envelope(workflow_json(owned_workflow(workflows, request)));
+  });
+  router.add("GET", "/v1/agent/workflows/:id/runs", [&workflows, &runs](http::Request& request) {
+    const Workflow workflow = owned_workflow(workflows, request);
+    const http::PageRequest paging = http::page_request(request, kDefaultPageSize);
+    return http::Response::envelope(
+        runs_reply(runs.list_for_workflow(*request.access, workflow.id, paging.offset(), paging.per_page), paging));
+  });
+  router.add("GET", "/v1/agent/runs", [&runs](http::Request& request) {
+    const http::PageRequest paging = http::page_request(request, kDefaultPageSize);
+    return http::Response::envelope(
+        runs_reply(runs.list_waiting_for_person(*request.access, paging.offset(), paging.per_page), paging));
+  });
+}
+
+}  // namespace velto::workflows

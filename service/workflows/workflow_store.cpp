@@ -1,0 +1,108 @@
+#include "workflows/workflow_store.h"
+
+#include "crypto/ulid.h"
+#include "storage/like_pattern.h"
+#include "storage/json_column.h"
+#include "storage/timestamps.h"
+
+namespace velto::workflows {
+
+namespace {
+
+constexpr const char* kColumns =
+    "id, slug, label, description, instructions, category, skills, sops, tools, triggers, is_active, is_system, "
+    "editable, tags, last_run_at, next_run_at, next_run_label, needs_connections, credentials, ui, created_at, "
+    "updated_at";
+
+Workflow read_row(const storage::Statement& row) {
+  Workflow w;
+  w.id = row.text(0);
+  w.slug = row.text(1);
+  w.label = row.text(2);
+  w.description = row.optional_text(3);
+  w.instructions = row.text(4);
+  w.category = row.text(5);
+  w.skills = storage::json_column(row.text(6));
+  w.sops = storage::json_column(row.text(7));
+  w.tools = storage::json_column(row.text(8));
+  w.triggers = storage::json_column(row.text(9));
+  w.is_active = row.integer(10) != 0;
+  w.is_system = row.integer(11) != 0;
+  w.editable = row.integer(12) != 0;
+  w.tags = storage::json_column(row.text(13));
+  w.last_run_at = row.optional_integer(14);
+  if (auto label = row.optional_text(16)) w.next_run = NextRun{row.optional_integer(15), *label};
+  w.needs_connections = storage::json_column(row.text(17));
+  w.credentials = storage::json_column(row.text(18));
+  w.ui = storage::json_column(row.optional_text(19));
+  w.created_at = row.integer(20);
+  w.updated_at = row.integer(21);
+  return w;
+}
+
+std::int64_t flag(bool value) { return value ? 1 : 0; }
+
+}  // namespace
+
+Workflow WorkflowStore::add(const Owner& owner, Workflow w) {
+  const std::int64_t now = storage::now_ms();
+  w.id = crypto::new_ulid(now);
+  w.created_at = w.updated_at = now;
+  auto insert = db_.prepare(std::string("INSERT INTO workflows (") + kColumns +
+                            ", user_id, profile_id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  insert.bind_all(w.id, w.slug, w.label, w.description, w.instructions, w.category, w.skills.dump(), w.sops.dump(),
+                  w.tools.dump(), w.triggers.dump(), flag(w.is_active), flag(w.is_system), flag(w.editable),
+                  w.tags.dump());
+  storage::bind_optional_integer(insert, 15, w.last_run_at);
+  storage::bind_optional_integer(insert, 16, w.next_run ? w.next_run->at : std::nullopt);
+  insert.bind(17, w.next_run ? std::optional<std::string>(w.next_run->label) : std::nullopt);
+  insert.bind(18, w.needs_connections.dump());
+  insert.bind(19, w.credentials.dump());
+  insert.bind(20, storage::json_text_or_null(w.ui));
+  insert.bind(21, w.created_at).bind(22, w.updated_at).bind(23, owner.user_id).bind(24, owner.profile_id);
+  insert.run();
+  return w;
+}
+
+std::vector<Workflow> WorkflowStore::list(const Owner& owner, const WorkflowQuery& query) {
+  // The search is one bound pattern; the SQL text is the same for every caller.
+  std::string sql = std::string("SELECT ") + kColumns +
+                    " FROM workflows WHERE user_id = ? AND profile_id = ?"
+                    " AND (? = 0 OR is_system = 0)"
+                    " AND (? = '' OR label LIKE ?5 ESCAPE '\\' OR description LIKE ?5 ESCAPE '\\'"
+                    "      OR instructions LIKE ?5 ESCAPE '\\' OR slug LIKE ?5 ESCAPE '\\' OR tags LIKE ?5 ESCAPE '\\')"
+                    " ORDER BY last_run_at IS NULL, last_run_at DESC, label, id LIMIT ?6 OFFSET ?7";
+  auto select = db_.prepare(sql);
+  select.bind_all(owner.user_id, owner.profile_id, flag(query.own_only), query.search,
+                  query.search.empty() ? std::string() : storage::contains_pattern(query.search), query.limit,
+                  query.offset);
+  std::vector<Workflow> out;
+  while (select.step()) out.push_back(read_row(select));
+  return out;
+}
+
+std::vector<Workflow> WorkflowStore::list_serving_pages(const Owner& owner) {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            " FROM workflows WHERE user_id = ? AND profile_id = ? AND ui IS NOT NULL"
+                            " ORDER BY created_at, id");
+  select.bind_all(owner.user_id, owner.profile_id);
+  std::vector<Workflow> out;
+  while (select.step()) out.push_back(read_row(select));
+  return out;
+}
+
+std::optional<Workflow> WorkflowStore::find(const Owner& owner, const std::string& id) {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            " FROM workflows WHERE id = ? AND user_id = ? AND profile_id = ?");
+  select.bind_all(id, owner.user_id, owner.profile_id);
+  if (!select.step()) return std::nullopt;
+  return read_row(select);
+}
+
+void WorkflowStore::note_run(const std::string& workflow_id, std::int64_t at_ms) {
+  db_.prepare("UPDATE workflows SET last_run_at = ?2 WHERE id = ?1 AND (last_run_at IS NULL OR last_run_at < ?2)")
+      .bind_all(workflow_id, at_ms)
+      .run();
+}
+
+}  // namespace velto::workflows

@@ -1,0 +1,42 @@
+#pragma once
+// The workflows of each profile. Every read and write names the owner (user and profile):
+// a workflow of another account or profile is simply not found.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/request.h"
+#include "storage/database.h"
+#include "workflows/workflow.h"
+
+namespace velto::workflows {
+
+using Owner = http::AccessClaims;
+
+struct WorkflowQuery {
+  std::int64_t offset = 0;
+  std::int64_t limit = 20;
+  std::string search;     // matched in label, description, instructions, slug and tags
+  bool own_only = false;  // leaves out the workflows the service provides
+};
+
+class WorkflowStore {
+ public:
+  explicit WorkflowStore(storage::Database& db) : db_(db) {}
+
+  // Stores `workflow` (its id and times are made here) and returns it as stored.
+  Workflow add(const Owner& owner, Workflow workflow);
+  // Newest run first, never-run ones after, then by label.
+  std::vector<Workflow> list(const Owner& owner, const WorkflowQuery& query);
+  std::vector<Workflow> list_serving_pages(const Owner& owner);
+  std::optional<Workflow> find(const Owner& owner, const std::string& id);
+  // A run started: the list sorts by the latest start.
+  void note_run(const std::string& workflow_id, std::int64_t at_ms);
+
+ private:
+  storage::Database& db_;
+};
+
+}  // namespace velto::workflows

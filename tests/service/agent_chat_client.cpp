@@ -1,0 +1,218 @@
+#include "agent_chat_client.h"
+
+#include <gtest/gtest.h>
+
+namespace velto::test {
+
+namespace {
+
+// Runs the default main context until `done` or the time limit; true when done.
+template <typename Done>
+bool pump_until(Done done, int timeout_ms) {
+  bool expired = false;
+  guint timer = g_timeout_add(static_cast<guint>(timeout_ms), [](gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired);
+  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+  if (!expired) g_source_remove(timer);
+  return done();
+}
+
+SoupSession* shared_session() {
+  static SoupSession* session = soup_session_new_with_options("timeout", 30, nullptr);
+  return session;
+}
+
+}  // namespace
+
+void pump_for(int ms) {
+  pump_until([] { return false; }, ms);
+}
+
+std::string chat_url(const std::string& api, const std::string& token, const std::string& extra_query) {
+  std::string base = api;
+  base.replace(0, 4, "ws");  // http → ws
+  gchar* escaped = g_uri_escape_string(token.c_str(), nullptr, FALSE);
+  std::string url = base + "/api/agent/ws/chat?token=" + escaped + extra_query;
+  g_free(escaped);
+  return url;
+}
+
+std::unique_ptr<ChatClient> ChatClient::connect(const std::string& url, Refused* refused) {
+  SoupMessage* msg = soup_message_new("GET", url.c_str());
+  if (!msg) return nullptr;
+  struct Result {
+    bool done = false;
+    SoupWebsocketConnection* connection = nullptr;
+  } result;
+  soup_session_websocket_connect_async(
+      shared_session(), msg, nullptr, nullptr, G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* async, gpointer data) {
+        auto* r = static_cast<Result*>(data);
+        GError* error = nullptr;
+        r->connection = soup_session_websocket_connect_finish(SOUP_SESSION(source), async, &error);
+        if (error) g_error_free(error);
+        r->done = true;
+      },
+      &result);
+  pump_until([&] { return result.done; }, 10000);
+  if (refused) refused->status = static_cast<int>(soup_message_get_status(msg));
+  g_object_unref(msg);
+  if (!result.connection) return nullptr;
+  return std::unique_ptr<ChatClient>(new ChatClient(result.connection));
+}
+
+ChatClient::ChatClient(SoupWebsocketConnection* connection) : connection_(connection) {
+  g_signal_connect(connection_, "message", G_CALLBACK(on_message), this);
+  g_signal_connect(connection_, "closed", G_CALLBACK(on_closed), this);
+}
+
+ChatClient::~ChatClient() {
+  g_signal_handlers_disconnect_by_data(connection_, this);
+  if (is_open()) {
+    soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
+    pump_until([&] { return soup_websocket_connection_get_state(connection_) == SOUP_WEBSOCKET_STATE_CLOSED; }, 2000);
+  }
+  g_object_unref(connection_);
+}
+
+void ChatClient::on_message(SoupWebsocketConnection*, gint, GBytes* message, gpointer self) {
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(message, &size));
+  std::string text(data ? data : "", size);
+  nlohmann::json event = nlohmann::json::parse(text, nullptr, false);
+  if (event.is_discarded() || !event.is_object()) event = {{"raw", text}};
+  static_cast<ChatClient*>(self)->inbox_.push_back(std::move(event));
+}
+
+void ChatClient::on_closed(SoupWebsocketConnection*, gpointer self) { static_cast<ChatClient*>(self)->closed_ = true; }
+
+bool ChatClient::is_open() const {
+  return soup_websocket_connection_get_state(connection_) == SOUP_WEBSOCKET_STATE_OPEN;
+}
+
+void ChatClient::send(const nlohmann::json& frame) { send_text(frame.dump()); }
+
+void ChatClient::send_text(const std::string& text) {
+  ASSERT_TRUE(is_open()) << "socket closed before sending " << text;
+  soup_websocket_connection_send_text(connection_, text.c_str());
+}
+
+void ChatClient::send_binary(const std::string& bytes) {
+  soup_websocket_connection_send_binary(connection_, bytes.data(), bytes.size());
+}
+
+std::optional<nlohmann::json> ChatClient::next(int timeout_ms) {
+  if (!pump_until([&] { return !inbox_.empty(); }, timeout_ms)) return std::nullopt;
+  nlohmann::json event = std::move(inbox_.front());
+  inbox_.pop_front();
+  return event;
+}
+
+std::vector<nlohmann::json> ChatClient::until(const std::string& type, int timeout_ms) {
+  std::vector<nlohmann::json> events;
+  const gint64 deadline = g_get_monotonic_time() + gint64(timeout_ms) * 1000;
+  while (true) {
+    const int left = static_cast<int>((deadline - g_get_monotonic_time()) / 1000);
+    auto event = left > 0 ? next(left) : std::nullopt;
+    if (!event) {
+      ADD_FAILURE() << "no \"" << type << "\" event; got " << nlohmann::json(events).dump();
+      return events;
+    }
+    events.push_back(*event);
+    if (event->value("type", "") == type) return events;
+  }
+}
+
+bool ChatClient::sees(const std::string& type, int timeout_ms) {
+  auto has = [&] {
+    for (const auto& event : inbox_)
+      if (event.value("type", "") == type) return true;
+    return false;
+  };
+  return pump_until(has, timeout_ms);
+}
+
+int ChatClient::wait_closed(int timeout_ms) {
+  if (!pump_until([&] { return closed_; }, timeout_ms)) return 0;
+  const int code = soup_websocket_connection_get_close_code(connection_);
+  return code == 0 ? 1006 : code;
+}
+
+void ChatClient::close() {
+  soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
+  pump_until([&] { return closed_; }, 2000);
+}
+
+}  // namespace velto::test
+
+namespace velto::test {
+
+namespace {
+
+bool read_exactly(GInputStream* in, void* buffer, gsize size) {
+  gsize got = 0;
+  return g_input_stream_read_all(in, buffer, size, &got, nullptr, nullptr) && got == size;
+}
+
+}  // namespace
+
+int raw_close_code(const std::string& api, const std::string& path_and_query, const std::string& text) {
+  const std::string host_port = api.substr(api.find("://") + 3);
+  GSocketClient* client = g_socket_client_new();
+  g_socket_client_set_timeout(client, 10);
+  GSocketConnection* connection = g_socket_client_connect_to_host(client, host_port.c_str(), 80, nullptr, nullptr);
+  g_object_unref(client);
+  if (!connection) return 0;
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+  const std::string handshake = "GET " + path_and_query + " HTTP/1.1\r\nHost: " + host_port +
+                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  std::string frame;
+  if (!text.empty()) {
+    // One masked text frame (a zero mask is a valid mask).
+    frame.push_back(static_cast<char>(0x81));
+    if (text.size() < 126) {
+      frame.push_back(static_cast<char>(0x80 | text.size()));
+    } else {
+      frame.push_back(static_cast<char>(0x80 | 126));
+      frame.push_back(static_cast<char>(text.size() >> 8));
+      frame.push_back(static_cast<char>(text.size() & 0xff));
+    }
+    frame.append(4, '\0');
+    frame += text;
+  }
+  int code = 0;
+  g_output_stream_write_all(out, handshake.data(), handshake.size(), nullptr, nullptr, nullptr);
+  std::string head;
+  char c = 0;
+  while (head.find("\r\n\r\n") == std::string::npos && read_exactly(in, &c, 1)) head.push_back(c);
+  if (head.rfind("HTTP/1.1 101", 0) == 0) {
+    if (!frame.empty()) g_output_stream_write_all(out, frame.data(), frame.size(), nullptr, nullptr, nullptr);
+    code = 1006;
+    unsigned char header[2];
+    while (read_exactly(in, header, 2)) {
+      std::uint64_t length = header[1] & 0x7f;
+      if (length >= 126) {
+        unsigned char extended[8];
+        const gsize bytes = length == 126 ? 2 : 8;
+        if (!read_exactly(in, extended, bytes)) break;
+        length = 0;
+        for (gsize i = 0; i < bytes; ++i) length = length << 8 | extended[i];
+      }
+      std::string payload(length, '\0');
+      if (length && !read_exactly(in, payload.data(), length)) break;
+      if ((header[0] & 0x0f) == 0x8) {
+        code = payload.size() >= 2 ? (static_cast<unsigned char>(payload[0]) << 8 | static_cast<unsigned char>(payload[1]))
+                                   : 1005;
+        break;
+      }
+    }
+  }
+  g_object_unref(connection);
+  return code;
+}
+
+}  // namespace velto::test

@@ -1,0 +1,192 @@
+// The agent's pure pieces, linked directly: reading client frames, folding events into the
+// stored message, reading scenario files and cutting text into stream deltas.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <variant>
+
+#include "agent/client_frame.h"
+#include "agent/scenario_library.h"
+#include "agent/scripted_agent.h"
+#include "agent/turn_record.h"
+
+namespace velto::agent {
+namespace {
+
+using nlohmann::json;
+
+TEST(AgentClientFrames, RefusesEveryMalformedFrameWithAReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"not json at all", "not_json_object"},
+      {"[1,2]", "not_json_object"},
+      {"{}", "missing_type"},
+      {R"({"type": 7})", "missing_type"},
+      {R"({"type": "warp"})", "unknown_type"},
+      {R"({"type": "message", "content": "hi"})", "bad_id"},
+      {R"({"type": "message", "id": "", "content": "hi"})", "bad_id"},
+      {R"({"type": "message", "id": 12, "content": "hi"})", "bad_id"},
+      {R"({"type": "message", "id": "msg-1"})", "bad_content"},
+      {R"({"type": "message", "id": "msg-1", "content": "   "})", "bad_content"},
+      {R"({"type": "message", "id": "msg-1", "content": "hi", "voice": "yes"})", "bad_voice"},
+      {R"({"type": "mode"})", "bad_plan"},
+      {R"({"type": "mode", "plan": 1})", "bad_plan"},
+      {R"({"type": "steer", "id": "msg-2"})", "bad_content"},
+      {R"({"type": "unsteer"})", "bad_id"},
+      {R"({"type": "approval", "id": "a-1"})", "bad_allow"},
+  };
+  for (const auto& [text, reason] : cases) {
+    auto frame = read_client_frame(text);
+    ASSERT_TRUE(std::holds_alternative<FrameRefusal>(frame)) << text;
+    EXPECT_EQ(std::get<FrameRefusal>(frame).reason, reason) << text;
+  }
+  const std::string long_id(201, 'x');
+  EXPECT_TRUE(std::holds_alternative<FrameRefusal>(
+      read_client_frame(json{{"type", "message"}, {"id", long_id}, {"content", "hi"}}.dump())));
+}
+
+TEST(AgentClientFrames, ReadsEachFrameWithItsFields) {
+  auto message = std::get<ClientFrame>(
+      read_client_frame(R"({"type":"message","id":"msg-1-1","content":"Hello","voice":true})"));
+  EXPECT_EQ(message.type, ClientFrame::Type::kMessage);
+  EXPECT_EQ(message.id, "msg-1-1");
+  EXPECT_EQ(message.content, "Hello");
+  EXPECT_TRUE(message.voice);
+  auto approval = std::get<ClientFrame>(read_client_frame(R"({"type":"approval","id":"a-1","allow":false})"));
+  EXPECT_EQ(approval.type, ClientFrame::Type::kApproval);
+  EXPECT_FALSE(approval.allow);
+  EXPECT_TRUE(std::get<ClientFrame>(read_client_frame(R"({"type":"mode","plan":true})")).plan);
+  EXPECT_EQ(std::get<ClientFrame>(read_client_frame(R"({"type":"continue"})")).type, ClientFrame::Type::kContinue);
+}
+
+TEST(AgentTurnRecord, BuildsTheStoredMessageFromStreamedEvents) {
+  TurnRecord record(1000);
+  for (const json& event : std::vector<json>{
+           {{"type", "reasoning_delta"}, {"content", "Let me "}},
+           {{"type", "reasoning_delta"}, {"content", "look."}},
+           {{"type", "chunk"}, {"content", "Checking "}},
+           {{"type", "chunk"}, {"content", "first."}},
+           {{"type", "tool_call"}, {"name", "vault"}, {"call_id", "c1"}, {"args", {{"action", "search"}}}},
+           {{"type", "tool_call"}, {"name", "vault"}, {"call_id", "c2"}, {"args", {{"action", "read"}}}},
+           {{"type", "tool_progress"}, {"name", "vault"}, {"detail", "Reading"}},
+           {{"type", "tool_result"}, {"name", "vault"}, {"call_id", "c1"}, {"item_id", "item-1"}},
+           {{"type", "tool_result"}, {"name", "vault"}, {"call_id", "c2"}, {"error", "No access."}},
+           {{"type", "chunk"}, {"content", "Draft"}},
+           {{"type", "chunk_reset"}},
+           {{"type", "chunk"}, {"content", "Final answer."}},
+           {{"type", "followups"}, {"suggestions", {"More"}}},
+           {{"type", "summary"}, {"summary", "Short."}, {"reply_head", "Final"}},
+           {{"type", "done"}, {"stop", "turn_budget"}, {"model", "m"}, {"output_tokens", 3}},
+       })
+    record.apply(event);
+  const json& message = record.message();
+  EXPECT_EQ(message["reasoning"], "Let me look.");
+  EXPECT_EQ(message["segments"], json({"Checking first."}));
+  EXPECT_EQ(message["content"], "Final answer.");
+  ASSERT_EQ(message["tools"].size(), 2u);
+  EXPECT_EQ(message["tools"][0]["status"], "done");
+  EXPECT_EQ(message["tools"][0]["artifact_item_id"], "item-1");
+  EXPECT_EQ(message["tools"][0]["action"], "search");
+  EXPECT_EQ(message["tools"][1]["status"], "error");
+  EXPECT_EQ(message["tools"][1]["reason"], "No access.");
+  EXPECT_EQ(message["tools"][1]["detail"], "Reading");  // progress went to the newest running call
+  EXPECT_EQ(message["followups"], json({"More"}));
+  EXPECT_EQ(message["summary"], "Short.");
+  EXPECT_EQ(message["stop"], "turn_budget");
+  EXPECT_EQ(message["model"], "m");
+  EXPECT_GE(message["durationMs"].get<long long>(), 0);
+}
+
+TEST(AgentTurnRecord, SettlingFailsRunningToolsAndKeepsFinishedOnes) {
+  TurnRecord record(1000);
+  record.apply({{"type", "tool_call"}, {"name", "vault"}, {"call_id", "a"}});
+  record.apply({{"type", "tool_result"}, {"name", "vault"}, {"call_id", "a"}, {"success", true}});
+  record.apply({{"type", "tool_call"}, {"name", "gmail_write"}, {"call_id", "b"}});
+  record.settle(5000, "Stopped.");
+  EXPECT_EQ(record.message()["tools"][0]["status"], "done");
+  EXPECT_EQ(record.message()["tools"][1]["status"], "error");
+  EXPECT_EQ(record.message()["tools"][1]["reason"], "Stopped.");
+  EXPECT_EQ(record.message()["at"], 5000);
+  EXPECT_EQ(record.message()["durationMs"], 4000);
+}
+
+TEST(AgentScenarios, RefusesFilesThatCannotBePlayed) {
+  const std::pair<json, const char*> cases[] = {
+      {json::array(), "JSON object"},
+      {{{"events", {{{"event", {{"type", "chunk"}}}}}}}, "trigger"},
+      {{{"trigger", "x"}}, "events"},
+      {{{"trigger", "x"}, {"events", json::array()}}, "events"},
+      {{{"trigger", "x"}, {"match", "regex"}, {"events", {{{"raw", "a"}}}}}, "match"},
+      {{{"trigger", "x"}, {"events", {{{"raw", "a"}, {"close", 1000}}}}}, "exactly one"},
+      {{{"trigger", "x"}, {"events", {{{"close", 1005}}}}}, "close code"},
+      {{{"trigger", "x"}, {"events", {{{"close", 999}}}}}, "close code"},
+      {{{"trigger", "x"}, {"events", {{{"raw", 3}}}}}, "raw"},
+      {{{"trigger", "x"}, {"events", {{{"raw", "a"}, {"delay_ms", -1}}}}}, "delay_ms"},
+  };
+  for (const auto& [document, words] : cases) {
+    try {
+      parse_scenario(document, "case.json");
+      ADD_FAILURE() << "accepted " << document.dump();
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(AgentScenarios, PlaysEventsRawFramesAndClosesWithTimesFilledIn) {
+  Scenario scenario = parse_scenario(
+      {{"trigger", "  Limit ME "},
+       {"match", "contains"},
+       {"events",
+        {{{"delay_ms", 5}, {"event", {{"type", "error"}, {"resets_at", "$in:60"}}}},
+         {{"raw", "{oops"}},
+         {{"close", 1006}}}}},
+      "limit.json");
+  EXPECT_EQ(scenario.trigger, "limit me");
+  auto steps = scenario_steps(scenario);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].delay_ms, 5);
+  const std::string resets = steps[0].event["resets_at"];
+  EXPECT_EQ(resets.size(), 24u) << resets;  // 2026-12-15T10:00:00.000Z
+  EXPECT_EQ(resets.back(), 'Z');
+  EXPECT_EQ(steps[1].kind, Step::Kind::kRaw);
+  EXPECT_EQ(steps[1].raw, "{oops");
+  EXPECT_EQ(steps[2].kind, Step::Kind::kClose);
+  EXPECT_EQ(steps[2].close_code, 1006);
+}
+
+TEST(AgentScenarios, FolderFilesWinOverBuiltInsAndBadFilesAreSkipped) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velto-scenarios-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream(folder / "a.json") << R"({"trigger":"scenario: close 1011","events":[{"raw":"mine"}]})";
+    std::ofstream(folder / "b.json") << "{ not json";
+    std::ofstream(folder / "c.txt") << R"({"trigger":"ignored","events":[{"raw":"x"}]})";
+  }
+  ScenarioLibrary library(folder);
+  std::filesystem::remove_all(folder);
+  const Scenario* mine = library.match("Scenario: Close 1011");
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->name, "a.json");
+  EXPECT_EQ(library.match("ignored"), nullptr);
+  ASSERT_NE(library.match("scenario: close 1013"), nullptr);
+  EXPECT_EQ(library.match("scenario: close 1013 please"), nullptr);  // exact unless "contains"
+}
+
+TEST(AgentStreaming, PiecesNeverSplitACharacterAndJoinBackToTheText) {
+  const std::string text = "Grüße aus Köln — 東京 and 🙂 emoji";
+  for (std::size_t size : {1u, 2u, 5u, 24u}) {
+    std::string joined;
+    for (const std::string& piece : stream_pieces(text, size)) {
+      ASSERT_FALSE(piece.empty());
+      EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80) << "piece starts mid-character";
+      joined += piece;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+}  // namespace
+}  // namespace velto::agent
