@@ -18,6 +18,7 @@ import { createItemShare } from "../../../web/vault/shareRequests";
 import { shareByScope } from "../../../web/vault/scopeSharing";
 import { createFolder, deleteFolder, listAllFolders, moveFolder, placeItem } from "../../../web/vault/folderRequests";
 import { createPendingShareWorker } from "../../../web/vault/pendingShares";
+import { removeItem, renameItem } from "../../../web/vault/itemChanges";
 import { QueryClient } from "@tanstack/react-query";
 import { authBaseUrl } from "../../../web/client/endpoints";
 
@@ -84,6 +85,8 @@ const harness = {
   moveFolder,
   placeItem,
   createPendingShareWorker,
+  renameItem,
+  removeItem,
 };
 
 export type VaultHarness = typeof harness;
