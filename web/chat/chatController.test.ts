@@ -107,6 +107,24 @@ describe("sending", () => {
     expect(controller.outbox.getEntries()).toEqual([]);
   });
 
+  test("a message sent again after a drop that the service had already answered leaves the window connected, not thinking", async () => {
+    const { controller, latest, status, messageIds } = await connected();
+    const { id } = controller.sendMessage("first")!;
+    // The drop comes after the service stored it and ran its turn, but before its "received"
+    // reached the window: the repeat is acknowledged and nothing else comes back.
+    latest().fail();
+    await vi.advanceTimersByTimeAsync(1_000);
+    latest().handshake();
+    expect(messageIds()).toEqual([id]);
+    latest().event({ type: "received", id });
+    expect(controller.outbox.getEntries()).toEqual([]);
+    expect(status()).toBe("connected");
+
+    // A message never sent before still shows the turn starting at once.
+    controller.sendMessage("third");
+    expect(status()).toBe("thinking");
+  });
+
   test.each([
     ["empty text", "   ", [], []],
     ["nothing at all", "", [], []],

@@ -154,6 +154,8 @@ export class ChatController {
       activeSessionId: state.activeSessionId,
       upload: this.deps.upload,
     });
+    // Only a message going out for the first time surely starts a turn; for one sent again the
+    // service's own "status" says whether a turn follows, so the window never waits for nothing.
     if (sent > 0 && this.manager.getState().status === "connected") this.manager.reportStatus("thinking");
   }
 

@@ -26,6 +26,8 @@ export class Outbox {
   private entries: OutboxEntry[] = [];
   /** Sent on the current socket and not yet acknowledged; emptied for every new socket. */
   private readonly sentOnSocket = new Set<string>();
+  /** Ids that went out on some socket at least once (this one or an earlier one). */
+  private readonly sentBefore = new Set<string>();
   /** Entries whose local files are being uploaded; a pass skips them until that settles. */
   private readonly uploading = new Set<string>();
   private readonly listeners = new Set<() => void>();
@@ -57,11 +59,13 @@ export class Outbox {
   /** The service has the message: it leaves the outbox for good. */
   acknowledge(id: string): void {
     this.sentOnSocket.delete(id);
+    this.sentBefore.delete(id);
     if (this.entries.some((entry) => entry.id === id)) this.replace(this.entries.filter((entry) => entry.id !== id));
   }
 
   clear(): void {
     this.sentOnSocket.clear();
+    this.sentBefore.clear();
     this.replace([]);
   }
 
@@ -76,7 +80,9 @@ export class Outbox {
 
   /**
    * Sends, in order, what the current socket has not carried yet. Stops at the first message
-   * that cannot go out, so later messages never overtake it. Returns how many went out.
+   * that cannot go out, so later messages never overtake it. Returns how many went out for
+   * the first time: a message sent again after a drop may be one the service has already
+   * answered, and then nothing but its "received" comes back.
    */
   deliver({ connection, status, activeSessionId, upload }: DeliveryContext): number {
     if (!connection || !DELIVERING.has(status)) return 0;
@@ -91,7 +97,8 @@ export class Outbox {
       }
       if (!connection.send(outgoingContent(entry), entry.id, entry.voice)) break;
       this.sentOnSocket.add(entry.id);
-      sent += 1;
+      if (!this.sentBefore.has(entry.id)) sent += 1;
+      this.sentBefore.add(entry.id);
     }
     return sent;
   }

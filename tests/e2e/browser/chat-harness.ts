@@ -4,7 +4,7 @@
 // directly (HTTP, and the chat WebSocket, which Playwright routing cannot redirect), so what
 // is tested is exactly the provider against the real socket.
 //
-// `deliveryCounts` and `runWithFault` are what a fault matrix needs: send messages, break
+// `deliveryCounts` and the socket faults are what the fault matrix needs: send messages, break
 // something, let the client recover, then count each message in the stored thread.
 import react from "@vitejs/plugin-react";
 import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
@@ -82,13 +82,28 @@ export interface ChatPage {
   /** The messages stored in the thread, as the service returns them. */
   storedMessages(thread?: string): Promise<{ role: string; content: string }[]>;
   storedUserMessages(thread?: string): Promise<string[]>;
+  /** Every chat socket the page opened, oldest first, with the frames it received. */
+  sockets(): SocketLog[];
   reload(): Promise<void>;
   close(): Promise<void>;
 }
 
+export interface SocketLog {
+  received: string[];
+  closed: boolean;
+}
+
 /** Opens the harness signed in as `account`, talking to the service at `api`. */
-export async function openChatPage(browser: Browser, harness: Harness, api: string, account: Account): Promise<ChatPage> {
+export async function openChatPage(
+  browser: Browser,
+  harness: Harness,
+  api: string,
+  account: Account,
+  { fakeClock = false }: { fakeClock?: boolean } = {},
+): Promise<ChatPage> {
   const context = await browser.newContext();
+  // With a fake clock the test moves the page's timers on itself (long back-offs in seconds).
+  if (fakeClock) await context.clock.install();
   await context.addInitScript(
     ({ api, web }) => {
       (globalThis as Record<string, unknown>).__VELTO_HARNESS_ENDPOINTS__ = {
@@ -106,6 +121,13 @@ export async function openChatPage(browser: Browser, harness: Harness, api: stri
   const signIn = await context.request.post(`${api}/api/auth/sign-in/email`, { data: { email: account.email, password: account.password } });
   if (!signIn.ok()) throw new Error(`sign-in answered ${signIn.status()}: ${await signIn.text()}`);
   const page = await context.newPage();
+  const sockets: SocketLog[] = [];
+  page.on("websocket", (socket) => {
+    const log: SocketLog = { received: [], closed: false };
+    sockets.push(log);
+    socket.on("framereceived", (frame) => log.received.push(String(frame.payload)));
+    socket.on("close", () => (log.closed = true));
+  });
   await page.goto(harness.origin + "/");
 
   const events = () => page.evaluate(() => (window as unknown as HarnessWindow).__chatEvents);
@@ -142,6 +164,7 @@ export async function openChatPage(browser: Browser, harness: Harness, api: stri
     },
     storedUserMessages: async (thread = "home") =>
       (await chatPage.storedMessages(thread)).filter((message) => message.role === "user").map((message) => message.content),
+    sockets: () => sockets,
     reload: async () => {
       await page.reload();
     },
@@ -163,31 +186,6 @@ export function deliveryCounts(sent: readonly string[], stored: readonly string[
 }
 
 /**
- * One run of the fault matrix: sends `texts` one turn at a time, runs `fault` while the first
- * is under way, waits until the client has nothing left to deliver and is connected, then
- * counts the messages in the stored thread.
- */
-export async function runWithFault(
-  chat: ChatPage,
-  texts: readonly string[],
-  fault: () => Promise<void>,
-  { settleMs = 60_000 } = {},
-): Promise<{ lost: number; duplicated: number }> {
-  for (const [index, text] of texts.entries()) {
-    const from = (await chat.events()).length;
-    await chat.send(text);
-    if (index === 0) await fault();
-    await chat.waitForEvent("onTurnComplete", () => true, from, settleMs).catch(() => undefined);
-  }
-  await waitFor(
-    "the outbox to empty with the chat connected",
-    async () => (await chat.pendingTexts()).length === 0 && (await chat.status()) === "connected",
-    { timeoutMs: settleMs },
-  );
-  return deliveryCounts(texts, await chat.storedUserMessages());
-}
-
-/**
  * The service's --dev socket faults: `{ refuse: n }` refuses the next n upgrades with 401;
  * `{ close: code, after_events?: n, times?: t, reason? }` closes the next sockets with `code`
  * after n events.
@@ -202,4 +200,10 @@ export async function injectSocketFault(
     body: JSON.stringify(fault),
   });
   if (!reply.ok) throw new Error(`the socket fault was refused (${reply.status}): ${await reply.text()}`);
+}
+
+/** Clears the service's planned socket refusals and closes. */
+export async function clearSocketFaults(api: string): Promise<void> {
+  const reply = await fetch(`${api}/dev/agent/socket-faults`, { method: "DELETE" });
+  if (!reply.ok) throw new Error(`clearing the socket faults answered ${reply.status}: ${await reply.text()}`);
 }
