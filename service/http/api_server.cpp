@@ -90,6 +90,15 @@ void ApiServer::on_early(SoupServer*, SoupServerMessage* msg, const char* path, 
   }
   auto* capture = new BodyCapture;
   capture->limit = self->router_.body_limit(path ? path : "/");
+  // libsoup hands the body over in 8 KiB pieces. Grown piece by piece, the buffer of a 1 MiB
+  // upload chunk was reallocated at every doubling, each time copied again into fresh pages:
+  // more than half of the service's time on an upload. The announced length sizes the buffer once instead; a
+  // body announced past the route's limit gets nothing, it is only counted and dropped.
+  if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
+    const goffset announced = soup_message_headers_get_content_length(headers);
+    if (announced > 0 && static_cast<std::size_t>(announced) <= capture->limit)
+      capture->data.reserve(static_cast<std::size_t>(announced));
+  }
   g_object_set_data_full(G_OBJECT(msg), kBodyKey, capture, [](gpointer p) { delete static_cast<BodyCapture*>(p); });
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
   g_signal_connect(msg, "got-chunk", G_CALLBACK(on_chunk), nullptr);

@@ -34,6 +34,9 @@ TEST(BadInput, EveryMalformedRequestGetsAShort4xxEnvelope) {
       {"missing fields", "POST", "/api/auth/sign-up/email", "{}", {}, 400},
       {"invalid UTF-8 inside JSON", "POST", "/api/auth/profiles", "{\"name\": \"\xff\xfe\"}", json_auth, 400},
       {"body over 1 MiB", "POST", "/api/auth/sign-in/email", huge, {}, 413},
+      // Right at the cap the body reaches the route (which finds no JSON); one byte more does not.
+      {"body of exactly 1 MiB", "POST", "/api/auth/sign-in/email", std::string(1024 * 1024, 'x'), {}, 400},
+      {"body one byte over 1 MiB", "POST", "/api/auth/sign-in/email", std::string(1024 * 1024 + 1, 'x'), {}, 413},
       {"SQL in the e-mail", "POST", "/api/auth/sign-in/email",
        R"({"email": "x@y.z' OR '1'='1", "password": "' OR 1=1; DROP TABLE users; --"})", {}, 400},
       {"SQL in a well-formed e-mail", "POST", "/api/auth/sign-in/email",
