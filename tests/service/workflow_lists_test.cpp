@@ -290,7 +290,7 @@ TEST_F(WorkflowLists, SeedingRefusesBadRecordsWholeAndNeedsACaller) {
 }
 
 TEST(ListSeeding, OnlyExistsUnderDev) {
-  ServiceProcess plain(ServiceProcess::Config{.dev = false});
+  ServiceProcess plain(ServiceProcess::Config{.dev = false, .extra_args = {}, .data_dir = {}});
   for (const char* what : {"workflows", "tasks", "contacts", "contact-requests"}) {
     Reply reply = post_json(plain.api() + "/dev/seed/" + what, {{"x", 1}});
     EXPECT_EQ(reply.status, 404) << what;

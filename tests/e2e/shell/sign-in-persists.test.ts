@@ -51,7 +51,7 @@ afterAll(async () => {
 const storedToken = (driver: WebDriverSession) =>
   driver.execute<string | null>("return localStorage.getItem(arguments[0])", SESSION_TOKEN_KEY);
 
-/** The name in the signed-in placeholder frame, or undefined while that frame is not shown. */
+/** The name in the signed-in application frame, or undefined while that frame is not shown. */
 const shownUserName = async (driver: WebDriverSession) =>
   (await driver.execute<string | null>("const el = document.querySelector('[data-testid=\"user-name\"]'); return el ? el.textContent : null")) ??
   undefined;
@@ -59,7 +59,8 @@ const shownUserName = async (driver: WebDriverSession) =>
 /** The visible button whose text is exactly `label`, or undefined. */
 async function button(driver: WebDriverSession, label: string): Promise<ElementRef | undefined> {
   const found = await driver.execute<ElementRef | null>(
-    `return Array.from(document.querySelectorAll("button")).find((b) => b.textContent.trim() === arguments[0] && b.offsetParent !== null) || null`,
+    // A button's name is its text or, for an icon button, its label.
+    `return Array.from(document.querySelectorAll("button")).find((b) => (b.textContent.trim() || b.getAttribute("aria-label")) === arguments[0] && b.offsetParent !== null) || null`,
     label,
   );
   return found ?? undefined;
@@ -119,7 +120,7 @@ describe("signing in inside the shell", () => {
     expect(signIn).toBeDefined();
     await driver.click(signIn!);
 
-    const name = await waitFor("the placeholder frame to show the signed-in user", () => shownUserName(driver), {
+    const name = await waitFor("the application frame to show the signed-in user", () => shownUserName(driver), {
       timeoutMs: 20_000,
       lastSeen: () => service.output().slice(-1_000),
     });
@@ -141,7 +142,7 @@ describe("signing in inside the shell", () => {
     const driver = shell.driver;
 
     expect(await storedToken(driver)).toBe(tokenAfterSignIn);
-    const name = await waitFor("the placeholder frame after the restart", () => shownUserName(driver), {
+    const name = await waitFor("the application frame after the restart", () => shownUserName(driver), {
       timeoutMs: 20_000,
       lastSeen: () => service.output().slice(-1_000),
     });
