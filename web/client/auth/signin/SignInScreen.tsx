@@ -7,7 +7,7 @@ import { onNativeSignInError } from "../nativeSignIn";
 import { cancelPasskeyRequest, passkeyAutofillSupported } from "../passkeys";
 import { ProviderButtons } from "./ProviderButtons";
 import { useResendCooldown } from "./resendCooldown";
-import { readSignInLink } from "./signInLink";
+import { readSignInLink, type SignInLink } from "./signInLink";
 import { initialSignInState, signInReducer, type SignInState } from "./signInState";
 import { useSignInChoices } from "./useSignInChoices";
 import { useSignInFlows } from "./useSignInFlows";
@@ -20,15 +20,29 @@ import { ResetSentView } from "./views/ResetSentView";
 import { SignUpView } from "./views/SignUpView";
 import { TwoFactorView } from "./views/TwoFactorView";
 
-/** The screen's first state, with what the address says applied (and then taken out of it). */
+/**
+ * What the address said when the screen opened. The query is taken out of the address at once,
+ * so it is kept here until a mounted screen has used it: React may throw a first render away
+ * (a child still loading) and run the screen's initial state again.
+ */
+let openingLink: SignInLink | null = null;
+
+function takeOpeningLink(): SignInLink {
+  if (!openingLink) {
+    openingLink = readSignInLink(window.location.search);
+    if (openingLink.clearQuery) {
+      const { pathname, hash } = window.location;
+      window.history.replaceState(window.history.state, "", pathname + hash);
+    }
+  }
+  return openingLink;
+}
+
+/** The screen's first state, with what the address says applied. */
 function openingState(): SignInState {
   const lastMethod = getLastSignInMethod();
   const state = initialSignInState(lastMethod === "email" ? "password" : "code");
-  const link = readSignInLink(window.location.search);
-  if (link.clearQuery) {
-    const { pathname, hash } = window.location;
-    window.history.replaceState(window.history.state, "", pathname + hash);
-  }
+  const link = takeOpeningLink();
   return {
     ...state,
     view: link.view ?? state.view,
@@ -48,6 +62,11 @@ export default function SignInScreen() {
     startCooldown: cooldown.start,
   });
   const rootRef = useRef<HTMLDivElement>(null);
+
+  // Used: a later sign-in screen (after signing out) starts from an address without it.
+  useEffect(() => {
+    openingLink = { clearQuery: false };
+  }, []);
 
   // A provider sign-in that failed in the system browser, possibly before this screen existed.
   useEffect(() => onNativeSignInError((text) => dispatch({ type: "error", text })), []);
