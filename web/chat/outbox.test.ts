@@ -184,4 +184,18 @@ describe("restoring", () => {
       ["both", "text of both"],
     ]);
   });
+
+  test("a message that went out before a reload goes out again but is not counted as new", () => {
+    const before = new Outbox();
+    before.add(entry("sent-once"));
+    before.add(entry("never-sent"));
+    expect(pass(before, connection(1).fake)).toBe(1);
+
+    // What the stored outbox holds is what the next window restores.
+    const after = new Outbox();
+    after.restore(before.getEntries());
+    const socket = connection();
+    expect(pass(after, socket.fake)).toBe(1);
+    expect(socket.ids()).toEqual(["sent-once", "never-sent"]);
+  });
 });

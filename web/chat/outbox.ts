@@ -26,8 +26,6 @@ export class Outbox {
   private entries: OutboxEntry[] = [];
   /** Sent on the current socket and not yet acknowledged; emptied for every new socket. */
   private readonly sentOnSocket = new Set<string>();
-  /** Ids that went out on some socket at least once (this one or an earlier one). */
-  private readonly sentBefore = new Set<string>();
   /** Entries whose local files are being uploaded; a pass skips them until that settles. */
   private readonly uploading = new Set<string>();
   private readonly listeners = new Set<() => void>();
@@ -59,13 +57,11 @@ export class Outbox {
   /** The service has the message: it leaves the outbox for good. */
   acknowledge(id: string): void {
     this.sentOnSocket.delete(id);
-    this.sentBefore.delete(id);
     if (this.entries.some((entry) => entry.id === id)) this.replace(this.entries.filter((entry) => entry.id !== id));
   }
 
   clear(): void {
     this.sentOnSocket.clear();
-    this.sentBefore.clear();
     this.replace([]);
   }
 
@@ -87,6 +83,7 @@ export class Outbox {
   deliver({ connection, status, activeSessionId, upload }: DeliveryContext): number {
     if (!connection || !DELIVERING.has(status)) return 0;
     let sent = 0;
+    const firstSends = new Set<string>();
     for (const entry of this.entries) {
       if (this.sentOnSocket.has(entry.id)) continue;
       if (entry.sessionId !== null && entry.sessionId !== activeSessionId) continue;
@@ -97,8 +94,12 @@ export class Outbox {
       }
       if (!connection.send(outgoingContent(entry), entry.id, entry.voice)) break;
       this.sentOnSocket.add(entry.id);
-      if (!this.sentBefore.has(entry.id)) sent += 1;
-      this.sentBefore.add(entry.id);
+      if (!entry.sentBefore) firstSends.add(entry.id);
+    }
+    // Marked on the entry, so the mark is stored with it and survives a reload.
+    if (firstSends.size > 0) {
+      sent = firstSends.size;
+      this.replace(this.entries.map((entry) => (firstSends.has(entry.id) ? { ...entry, sentBefore: true } : entry)));
     }
     return sent;
   }

@@ -63,6 +63,8 @@ export interface OutboxEntry {
   files?: OutboxFile[];
   incognito?: true;
   voice?: true;
+  /** It went out on some socket at least once, so the service may already have it. */
+  sentBefore?: true;
 }
 
 /** A message typed while a turn runs, handed to the agent as a steer. */
