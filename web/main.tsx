@@ -63,9 +63,9 @@ function SignedInApp() {
             <AppFrame user={user} />
           </ProfileProvider>
         );
-        // The remembered user's window is shown while the check runs; the account gate waits
-        // for the real session.
-        return session ? <SecureAccountGate sessionId={session.id}>{app}</SecureAccountGate> : app;
+        // The remembered user's window is shown while the check runs; the account gate asks
+        // only once the real session is known, and keeps the same window (no remount) meanwhile.
+        return <SecureAccountGate sessionId={session?.id ?? null}>{app}</SecureAccountGate>;
       }}
     </SessionGate>
   );

@@ -1,8 +1,11 @@
 // Between the session gate and the application: an account the service says must add a second
 // factor is asked to do so first, unless the user chose "Not now" in this browser session.
+// Until the service has answered (or while the window shows the remembered user, before any
+// session), the application stays as it is: swapping it for a skeleton would throw away what
+// the user already did in it, and a failed check lets the user in anyway.
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useState, type ReactNode } from "react";
-import { Button, Card, FrameSkeleton } from "../../../ui";
+import { Button, Card } from "../../../ui";
 import { isDesktopShell } from "../../native";
 import { callAuth } from "../authClient";
 import { CEREMONY_FAILED, registerPasskey } from "../passkeys";
@@ -13,9 +16,9 @@ import { TwoFactorSetup } from "./TwoFactorSetup";
 
 type Status = "checking" | "required" | "clear";
 
-export function SecureAccountGate({ sessionId, children }: { sessionId: string; children?: ReactNode }) {
+export function SecureAccountGate({ sessionId, children }: { sessionId: string | null; children?: ReactNode }) {
   const [status, setStatus] = useState<Status>("checking");
-  const [notNow, setNotNow] = useState(() => choseNotNow(sessionId));
+  const [notNow, setNotNow] = useState(() => sessionId !== null && choseNotNow(sessionId));
   const [passkeyBusy, setPasskeyBusy] = useState(false);
   const [passkeyError, setPasskeyError] = useState<string | null>(null);
   const queryClient = useQueryClient();
@@ -28,12 +31,12 @@ export function SecureAccountGate({ sessionId, children }: { sessionId: string; 
   }, []);
 
   useEffect(() => {
+    if (!sessionId) return;
     setNotNow(choseNotNow(sessionId));
     void check();
   }, [sessionId, check]);
 
-  if (status === "checking") return <FrameSkeleton />;
-  if (status === "clear" || notNow) return <>{children}</>;
+  if (!sessionId || status !== "required" || notNow) return <>{children}</>;
 
   const usePasskey = async () => {
     setPasskeyBusy(true);
