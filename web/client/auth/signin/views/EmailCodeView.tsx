@@ -4,6 +4,7 @@ import { CodeBoxes } from "../CodeBoxes";
 import { CODE_LENGTH } from "../codeInput";
 import { resendLabel } from "../resendCooldown";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -24,14 +25,7 @@ export function EmailCodeView({ state, dispatch, flows, cooldownLeft }: ViewProp
         </TextLink>
       }
     >
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void flows.verifyCode();
-        }}
-      >
+      <SignInForm onSubmit={() => flows.verifyCode()}>
         <CodeBoxes
           ref={codeRef}
           value={state.emailCode}
@@ -43,7 +37,7 @@ export function EmailCodeView({ state, dispatch, flows, cooldownLeft }: ViewProp
         <Button type="submit" busy={state.busy} busyLabel="Signing in…" disabled={state.emailCode.length !== CODE_LENGTH}>
           Sign in
         </Button>
-      </form>
+      </SignInForm>
       <TextLink className="self-center" disabled={state.busy || cooldownLeft > 0} onClick={() => void flows.resendCode()}>
         {resendLabel(cooldownLeft)}
       </TextLink>

@@ -1,5 +1,6 @@
 import { Button, TextField } from "../../../../ui";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -16,14 +17,7 @@ export function ForgotPasswordView({ state, dispatch, flows }: ViewProps) {
         </TextLink>
       }
     >
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void flows.requestReset();
-        }}
-      >
+      <SignInForm onSubmit={() => flows.requestReset()}>
         <TextField
           label="Email"
           type="email"
@@ -37,7 +31,7 @@ export function ForgotPasswordView({ state, dispatch, flows }: ViewProps) {
         <Button type="submit" busy={state.busy} busyLabel="Sending link…">
           Send reset link
         </Button>
-      </form>
+      </SignInForm>
     </SignInCard>
   );
 }

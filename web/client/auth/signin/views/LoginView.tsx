@@ -1,6 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { Button, PasswordField, TextField } from "../../../../ui";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -27,14 +28,7 @@ export function LoginView({ state, dispatch, flows, providers }: ViewProps & { p
         </p>
       }
     >
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void (passwordMode ? flows.signInWithPassword() : flows.sendCode());
-        }}
-      >
+      <SignInForm onSubmit={() => (passwordMode ? flows.signInWithPassword() : flows.sendCode())}>
         <TextField
           ref={emailRef}
           label="Email"
@@ -69,7 +63,7 @@ export function LoginView({ state, dispatch, flows, providers }: ViewProps & { p
         <Button type="submit" busy={state.busy} busyLabel={passwordMode ? "Signing in…" : "Sending…"}>
           {passwordMode ? "Sign in" : "Send code"}
         </Button>
-      </form>
+      </SignInForm>
       {providers}
     </SignInCard>
   );

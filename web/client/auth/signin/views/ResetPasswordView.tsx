@@ -2,6 +2,7 @@ import { useEffect } from "react";
 import { Button, PasswordField } from "../../../../ui";
 import { RESET_LINK_INVALID } from "../signInLink";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -22,14 +23,7 @@ export function ResetPasswordView({ state, dispatch, flows }: ViewProps) {
         </TextLink>
       }
     >
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void flows.resetPassword();
-        }}
-      >
+      <SignInForm onSubmit={() => flows.resetPassword()}>
         <PasswordField
           label="New password"
           name="new-password"
@@ -42,7 +36,7 @@ export function ResetPasswordView({ state, dispatch, flows }: ViewProps) {
         <Button type="submit" busy={state.busy} busyLabel="Updating…" disabled={!hasToken}>
           Update password
         </Button>
-      </form>
+      </SignInForm>
     </SignInCard>
   );
 }

@@ -2,6 +2,7 @@ import { useEffect, useRef, type ChangeEvent, type ReactNode } from "react";
 import { Button, PasswordField, TextField } from "../../../../ui";
 import type { SignUpStep } from "../signInState";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -47,14 +48,7 @@ export function SignUpView({ state, dispatch, flows, providers }: ViewProps & { 
         </p>
       }
     >
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void (step === "password" ? flows.signUp() : flows.continueSignUp());
-        }}
-      >
+      <SignInForm onSubmit={() => (step === "password" ? flows.signUp() : flows.continueSignUp())}>
         {at > 0 && <Filled label="Email" value={state.email.trim()} onChange={goTo("email")} disabled={state.busy} />}
         {at > 1 && <Filled label="Name" value={state.name.trim()} onChange={goTo("name")} disabled={state.busy} />}
         {step === "email" && (
@@ -78,7 +72,7 @@ export function SignUpView({ state, dispatch, flows, providers }: ViewProps & { 
         <Button type="submit" busy={state.busy} busyLabel="Creating account…">
           {step === "password" ? "Create account" : "Continue"}
         </Button>
-      </form>
+      </SignInForm>
       {step === "email" && providers}
     </SignInCard>
   );

@@ -2,6 +2,7 @@ import { useEffect, useRef } from "react";
 import { Button, Checkbox, Tabs, TabsList, TabsTrigger, TextField } from "../../../../ui";
 import type { TwoFactorMethod } from "../../types";
 import { SignInCard } from "../SignInCard";
+import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";
 
@@ -34,14 +35,7 @@ export function TwoFactorView({ state, dispatch, flows }: ViewProps) {
           </TabsTrigger>
         </TabsList>
       </Tabs>
-      <form
-        noValidate
-        className="flex flex-col gap-4"
-        onSubmit={(event) => {
-          event.preventDefault();
-          void flows.verifySecondFactor();
-        }}
-      >
+      <SignInForm onSubmit={() => flows.verifySecondFactor()}>
         <TextField
           ref={codeRef}
           key={state.twoFactorMethod}
@@ -63,7 +57,7 @@ export function TwoFactorView({ state, dispatch, flows }: ViewProps) {
         <Button type="submit" busy={state.busy} busyLabel="Verifying…">
           Verify
         </Button>
-      </form>
+      </SignInForm>
     </SignInCard>
   );
 }
