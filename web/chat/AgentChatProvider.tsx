@@ -8,6 +8,7 @@ import { fetchAgentConfig } from "../client/agentConfig";
 import { onClearOnSignOut } from "../client/auth/signOutHandlers";
 import { registerOfflineStore } from "../client/boot/accountData";
 import { agentBaseUrl } from "../client/endpoints";
+import { reportError } from "../client/reportError";
 import { useProfiles } from "../client/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "./agentChatContext";
@@ -16,6 +17,8 @@ import { ChatController, type StaleArea } from "./chatController";
 import { nextChatEnabled, type ChatEnabledState } from "./chatEnabled";
 import { connectionFlags } from "./chatStatus";
 import { clearOfflineData } from "./clearOfflineData";
+import { focusComposerWhenReady } from "./sessions/focusComposer";
+import { mergedMessages } from "./sessions/transcriptStore";
 import type { SocketLike } from "./types";
 import { uploadOutboxFile } from "./vaultUpload";
 
@@ -56,6 +59,8 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
           if (profileRef.current) void queryClient.invalidateQueries({ queryKey: [area, profileRef.current] });
         },
         sessionStorage: typeof window === "undefined" ? null : window.sessionStorage,
+        reportError: (message) => void reportError(message),
+        focusComposer: () => focusComposerWhenReady(),
       }),
   );
 
@@ -99,6 +104,13 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
   const state = useSyncExternalStore(controller.manager.subscribe, controller.manager.getState);
   const pending = useSyncExternalStore(controller.outbox.subscribe, controller.outbox.getEntries);
   const queued = useSyncExternalStore(controller.steering.subscribe, controller.steering.getEntries);
+  const transcript = useSyncExternalStore(controller.transcript.subscribe, controller.transcript.getState);
+  const sessions = useSyncExternalStore(controller.sessions.subscribe, controller.sessions.getState);
+  // Merging is a pass over the whole transcript: only redone when one of its inputs changes.
+  const messages = useMemo(
+    () => mergedMessages(transcript.messages, pending, state.activeSessionId),
+    [transcript.messages, pending, state.activeSessionId],
+  );
 
   const actions = useMemo<AgentChatValue["actions"]>(
     () => ({
@@ -107,6 +119,18 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
       setPlanMode: (plan) => controller.manager.setPlanMode(plan),
       answerApproval: (id, allow) => controller.manager.answerApproval(id, allow),
       carryOn: () => controller.manager.carryOn(),
+      refreshSessions: () => controller.sessions.refreshSessions(),
+      loadMoreSessions: () => controller.sessions.loadMoreSessions(),
+      switchSession: (sessionId) => controller.sessions.switchSession(sessionId),
+      prefetchSession: (sessionId) => controller.sessions.prefetchSession(sessionId),
+      openStandingThread: () => controller.sessions.openStandingThread(),
+      newIncognitoSession: () => controller.sessions.newIncognitoSession(),
+      dismissSwitchSessionError: () => controller.sessions.dismissSwitchSessionError(),
+      retrySwitchSession: () => void controller.sessions.retrySwitchSession(),
+      loadSessionHistory: (sessionId, showErrors) => controller.sessions.loadSessionHistory(sessionId, showErrors),
+      truncateThread: (ordinal, messageId) => controller.sessions.truncateThread(ordinal, messageId),
+      compactThread: () => controller.sessions.compactThread(),
+      forkThread: () => controller.sessions.forkThread(),
     }),
     [controller],
   );
@@ -115,7 +139,22 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
     () => ({
       controller,
       value: {
-        session: { current: state.current, activeSessionId: state.activeSessionId, incognito: state.incognito, pending },
+        session: {
+          current: state.current,
+          activeSessionId: state.activeSessionId,
+          incognito: state.incognito,
+          pending,
+          messages,
+          compacting: sessions.compacting,
+          list: sessions.list,
+          sessionsError: sessions.sessionsError,
+          sessionsLoading: sessions.sessionsLoading,
+          total: sessions.total,
+          hasMore: sessions.list.length < sessions.total,
+          switching: sessions.switching,
+          switchError: sessions.switchError,
+          openCounter: sessions.openCounter,
+        },
         connection: {
           ...connectionFlags(state.status),
           status: state.status,
@@ -126,18 +165,19 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
           approvalRequests: state.approvalRequests,
           working: state.working,
           followupSuggestions: state.followupSuggestions,
-          liveReasoning: state.liveReasoning,
+          liveReasoning: transcript.liveReasoning,
         },
         composer: {
           queued,
           sendMessage: (text, references, prefix, files, options) => controller.sendMessage(text, references, prefix, files, options),
           unqueueMessage: (id) => controller.unqueueMessage(id),
+          discardMessage: (id) => controller.discardMessage(id),
         },
         actions,
         voiceAvailable: false,
       },
     }),
-    [controller, state, pending, queued, actions],
+    [controller, state, pending, queued, actions, messages, transcript.liveReasoning, sessions],
   );
 
   return <AgentChatContext.Provider value={value}>{children}</AgentChatContext.Provider>;

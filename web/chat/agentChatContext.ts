@@ -4,7 +4,15 @@ import { createContext, useContext, useEffect, useRef } from "react";
 import type { ChatController, SendOptions, SendResult } from "./chatController";
 import type { ConnectionFlags } from "./chatStatus";
 import type { ConnectionState } from "./connectionManager";
-import type { ChatEventHandlers, OutboxEntry, SessionStart, SteeringEntry, VaultReference } from "./types";
+import type {
+  ChatEventHandlers,
+  ChatMessage,
+  OutboxEntry,
+  SessionListEntry,
+  SessionStart,
+  SteeringEntry,
+  VaultReference,
+} from "./types";
 
 export interface AgentChatValue {
   session: {
@@ -13,16 +21,33 @@ export interface AgentChatValue {
     incognito: boolean;
     /** Messages waiting for the service's acknowledgement, oldest first; shown as pending. */
     pending: readonly OutboxEntry[];
+    /** The active transcript merged with the pending outbox messages of this thread. */
+    messages: readonly ChatMessage[];
+    compacting: boolean;
+    list: readonly SessionListEntry[];
+    sessionsError: string | null;
+    sessionsLoading: boolean;
+    total: number;
+    hasMore: boolean;
+    switching: boolean;
+    switchError: string | null;
+    /** Bumped whenever a thread is (re)opened; the composer reloads that thread's draft on it. */
+    openCounter: number;
   };
   connection: ConnectionFlags &
     Pick<
       ConnectionState,
-      "status" | "error" | "turnError" | "turnMeta" | "planMode" | "approvalRequests" | "working" | "followupSuggestions" | "liveReasoning"
-    >;
+      "status" | "error" | "turnError" | "turnMeta" | "planMode" | "approvalRequests" | "working" | "followupSuggestions"
+    > & {
+      /** Reasoning of the running turn not yet placed on a message. */
+      liveReasoning: string;
+    };
   composer: {
     queued: readonly SteeringEntry[];
     sendMessage(text: string, references?: VaultReference[], prefix?: string, files?: File[], options?: SendOptions): SendResult | null;
     unqueueMessage(id: string): void;
+    /** Drops a message that is still waiting to be sent, from the outbox and the transcript. */
+    discardMessage(id: string): void;
   };
   actions: {
     reconnect(): void;
@@ -30,6 +55,19 @@ export interface AgentChatValue {
     setPlanMode(plan: boolean): void;
     answerApproval(id: string, allow: boolean): void;
     carryOn(): void;
+    refreshSessions(): Promise<void>;
+    loadMoreSessions(): Promise<void>;
+    switchSession(sessionId: string): Promise<void>;
+    prefetchSession(sessionId: string): void;
+    openStandingThread(): void;
+    newIncognitoSession(): void;
+    dismissSwitchSessionError(): void;
+    retrySwitchSession(): void;
+    loadSessionHistory(sessionId: string, showErrors: boolean): Promise<void>;
+    /** `ordinal`: how many user messages come before the chosen one. */
+    truncateThread(ordinal: number, messageId: string): Promise<boolean>;
+    compactThread(): Promise<boolean>;
+    forkThread(): Promise<boolean>;
   };
   voiceAvailable: boolean;
 }

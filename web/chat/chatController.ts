@@ -6,8 +6,14 @@ import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./
 import { contentWithReferences, withPrefix } from "./messageContent";
 import { Outbox, type UploadFile } from "./outbox";
 import { OutboxPersistence, type OutboxStorage } from "./outboxPersistence";
+import { EarlierConversations } from "./sessions/earlierConversations";
+import { OfflineCopies } from "./sessions/offlineCopies";
+import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
+import { SessionsController } from "./sessions/sessionsController";
+import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
+import { TranscriptStore } from "./sessions/transcriptStore";
 import { SteeringQueue } from "./steeringQueue";
-import type { ChatEventHandlers, ChatStatus, OutboxFile, VaultReference } from "./types";
+import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
 
@@ -20,6 +26,12 @@ export interface ChatControllerDeps extends ConnectionManagerDeps {
   markStale?(area: StaleArea): void;
   sessionStorage?: Pick<Storage, "getItem" | "setItem" | "removeItem"> | null;
   outboxStorage?: OutboxStorage;
+  sessionsApi?: SessionsApi;
+  offlineCopies?: OfflineCopies;
+  /** An error toast. */
+  reportError?(message: string): void;
+  /** Puts the focus in the composer once it can take input (after a fresh conversation). */
+  focusComposer?(): void;
 }
 
 export interface SendOptions {
@@ -38,6 +50,11 @@ export class ChatController {
   readonly manager: ConnectionManager;
   readonly outbox = new Outbox();
   readonly steering = new SteeringQueue();
+  readonly transcript: TranscriptStore;
+  readonly sessions: SessionsController;
+  readonly earlier: EarlierConversations;
+  /** The service's conversation calls, for screens that read threads beside the live one. */
+  readonly sessionsApi: SessionsApi;
   private readonly persistence: OutboxPersistence;
   private readonly subscribers = new Set<Partial<ChatEventHandlers>>();
   private lastStatus: ChatStatus = "idle";
@@ -49,12 +66,38 @@ export class ChatController {
   constructor(private readonly deps: ChatControllerDeps) {
     this.now = deps.now ?? Date.now;
     this.persistence = new OutboxPersistence(this.outbox, deps.outboxStorage);
+    this.transcript = new TranscriptStore(this.now);
     this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
-      onNewSocket: () => this.outbox.forgetSent(),
+      onNewSocket: () => {
+        this.outbox.forgetSent();
+        this.transcript.dropPendingReasoning();
+      },
       onHandshake: () => deps.markStale?.("tasks"),
+      onSessionStart: (session, previous) => this.onSessionStart(session, previous),
     });
+    const api = deps.sessionsApi ?? createSessionsApi();
+    this.sessionsApi = api;
+    this.sessions = new SessionsController({
+      manager: this.manager,
+      transcript: this.transcript,
+      api,
+      offline: deps.offlineCopies ?? new OfflineCopies(),
+      reportError: (message) => deps.reportError?.(message),
+      focusComposer: deps.focusComposer,
+      now: this.now,
+    });
+    this.earlier = new EarlierConversations({ manager: this.manager, sessions: this.sessions, api });
+    // The transcript hears every event first, so other subscribers see it already updated.
+    this.subscribers.add(this.transcript.handlers((sessionId) => sessionId === null || sessionId === this.manager.getState().activeSessionId));
     this.manager.subscribe(() => this.onConnectionChange());
     this.outbox.subscribe(() => this.deliver());
+  }
+
+  /** `session_start`: the thread is bound; queued steers and the remembered thread follow it. */
+  private onSessionStart(session: SessionStart, previous: SessionStart | null): void {
+    this.steering.markAllUnsent();
+    this.rememberActiveSession(session.incognito ? null : session.sessionId);
+    this.sessions.onSessionStart(session, previous);
   }
 
   /** Hands every chat event to `handlers` until the returned function is called. */
@@ -84,8 +127,6 @@ export class ChatController {
         events.onSteered(id, content);
       },
       onSession: (session) => {
-        this.steering.markAllUnsent();
-        this.rememberActiveSession(session.incognito ? null : session.sessionId);
         events.onSession(session);
         // Entries typed before the thread was known now belong to it and may go out, and
         // steers the new socket never carried become ordinary messages.
@@ -99,6 +140,14 @@ export class ChatController {
       onToolResult: (result) => {
         if (result.name === "tasks") this.deps.markStale?.("tasks");
         events.onToolResult(result);
+      },
+      onError: (message) => {
+        this.transcript.dropPendingReasoning();
+        events.onError(message);
+      },
+      onThreadActivity: (sessionId, working, author) => {
+        this.sessions.onThreadActivity(sessionId, working);
+        events.onThreadActivity(sessionId, working, author);
       },
       onMessage: (sessionId, message) => {
         if (sessionId !== this.manager.getState().activeSessionId) this.deps.markStale?.("sessions");
@@ -209,7 +258,20 @@ export class ChatController {
     this.manager.clearLiveTurn();
     const outboxFiles = files.map((file) => ({ name: file.name, type: file.type, blob: file }));
     this.addToOutbox({ id, text: trimmed, prefix, attachments: references, files: outboxFiles, voice: options.voice });
+    this.transcript.userSent({
+      id,
+      role: "user",
+      content: trimmed,
+      createdAt: this.now(),
+      ...(references.length > 0 ? { attachments: references } : {}),
+    });
     return { id, steered: false };
+  }
+
+  /** Drops a message that still waits to be sent, from the outbox and from the transcript. */
+  discardMessage(id: string): void {
+    this.outbox.acknowledge(id);
+    this.transcript.remove(id);
   }
 
   /** Takes a queued steer back; the agent is told when it had already been sent. */
@@ -223,16 +285,21 @@ export class ChatController {
   /** The active profile changed (or first became known): its stored outbox is loaded. */
   setProfile(profileId: string | null, viewingAsUser: () => boolean = () => false): Promise<void> {
     if (profileId === this.profileId) return Promise.resolve();
+    // Another profile starts at its home thread; the remembered thread was the old profile's.
+    if (this.profileId !== null && profileId !== null) this.rememberActiveSession(null);
     this.profileId = profileId;
     this.persistence.detach();
     this.outbox.clear();
     this.steering.clear();
-    if (!profileId) return Promise.resolve();
-    return this.persistence.attach({
+    this.transcript.reset();
+    const sessions = this.sessions.setProfile(profileId, viewingAsUser);
+    if (!profileId) return sessions;
+    const outbox = this.persistence.attach({
       profileId,
       activeSessionId: () => this.manager.getState().activeSessionId,
       viewingAsUser,
     });
+    return Promise.all([outbox, sessions]).then(() => undefined);
   }
 
   /**
@@ -241,7 +308,10 @@ export class ChatController {
    */
   setEnabled(enabled: boolean, epoch: number): void {
     if (!enabled) {
-      if (this.enabled) this.manager.reset();
+      if (this.enabled) {
+        this.manager.reset();
+        this.earlier.reset();
+      }
       this.enabled = false;
       this.epoch = epoch;
       return;
@@ -252,12 +322,18 @@ export class ChatController {
     this.enabled = true;
     this.epoch = epoch;
     if (wasEnabled && !epochChanged) return;
+    // Just enabled, or a new epoch: the list is read afresh and earlier conversations go.
+    this.earlier.reset();
+    void this.sessions.refreshSessions();
     if (!epochChanged && this.manager.hasLiveSocket()) return;
-    let resume = "home";
-    if (epochChanged) this.rememberActiveSession(null);
-    else {
+    let resume = HOME_THREAD;
+    if (epochChanged) {
+      this.rememberActiveSession(null);
+      this.sessions.forgetThreads();
+      this.transcript.reset();
+    } else {
       const stored = this.storedActiveSession();
-      if (stored?.startsWith("ch-")) resume = stored;
+      if (resumesAfterReload(stored)) resume = stored;
     }
     this.manager.reset();
     this.manager.setResumeSessionId(resume);

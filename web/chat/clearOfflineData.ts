@@ -5,7 +5,7 @@ import { clear, createStore } from "idb-keyval";
 import { clearStoredOutboxes } from "./outboxStorage";
 
 export const OFFLINE_CHATS_DATABASE = "velto-offline-chats";
-const OFFLINE_CHATS_STORE = "chats";
+export const OFFLINE_CHATS_STORE = "chats";
 
 export async function clearOfflineData(): Promise<void> {
   const results = await Promise.allSettled([clearStoredOutboxes(), clear(createStore(OFFLINE_CHATS_DATABASE, OFFLINE_CHATS_STORE))]);

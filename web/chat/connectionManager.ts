@@ -38,7 +38,6 @@ export interface ConnectionState {
   approvalRequests: ApprovalRequest[];
   working: Author | null;
   followupSuggestions: string[];
-  liveReasoning: string;
   activeSessionId: string | null;
   current: SessionStart | null;
   incognito: boolean;
@@ -53,7 +52,6 @@ export const INITIAL_CONNECTION_STATE: ConnectionState = {
   approvalRequests: [],
   working: null,
   followupSuggestions: [],
-  liveReasoning: "",
   activeSessionId: null,
   current: null,
   incognito: false,
@@ -80,6 +78,8 @@ export interface ConnectionManagerHooks {
   onNewSocket?(): void;
   /** The first handshake of a socket: the task lists may be stale. */
   onHandshake?(): void;
+  /** A `session_start` was adopted; `previous` is the session record it replaced. */
+  onSessionStart?(session: SessionStart, previous: SessionStart | null): void;
 }
 
 const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
@@ -169,7 +169,7 @@ export class ConnectionManager {
     this.hooks.onNewSocket?.();
     this.lastError = null;
     this.lastCloseCode = null;
-    this.update({ error: null, turnError: null, followupSuggestions: [], liveReasoning: "" });
+    this.update({ error: null, turnError: null, followupSuggestions: [] });
 
     const thread = this.state.incognito ? null : (this.resumeSessionId ?? this.state.activeSessionId ?? "home");
     this.resumeSessionId = null;
@@ -281,6 +281,57 @@ export class ConnectionManager {
     return this.connect();
   }
 
+  // ---- choosing the thread ----------------------------------------------------------------
+
+  /** A switch to thread `id` begins: it becomes the active thread, out of incognito. */
+  beginSwitch(id: string): void {
+    this.update({ activeSessionId: id, incognito: false, turnMeta: null });
+  }
+
+  /** The session record the client knows before the service confirms it (a switch). */
+  setCurrentSession(current: SessionStart): void {
+    this.update({ current, activeSessionId: current.sessionId });
+  }
+
+  /** A sentence for the connection error strip that no socket event produced. */
+  showError(message: string): void {
+    this.update({ error: message });
+  }
+
+  /**
+   * Binds the chat to thread `id` on a new socket. Closing the old one is the client's doing,
+   * so it schedules no reconnect; while the replacement opens the status reads "waiting".
+   */
+  switchThread(id: string): Promise<void> {
+    this.resumeSessionId = id;
+    return this.reopen();
+  }
+
+  /**
+   * A fresh conversation: the standing one ("home") or, with `incognito`, an unsaved one with
+   * no thread id. Nothing of the previous session's record or errors stays.
+   */
+  startFresh(incognito: boolean): Promise<void> {
+    this.resumeSessionId = null;
+    this.update({ incognito, activeSessionId: null, current: null, error: null, turnMeta: null });
+    return this.reopen();
+  }
+
+  private reopen(): Promise<void> {
+    const hadSocket = this.connection !== null;
+    this.cancelReconnect();
+    this.closeSocketAsClient();
+    this.connecting = false;
+    this.resetAttempts();
+    if (hadSocket) {
+      this.nextConnectOptions = { initialStatus: "waiting" };
+      this.onStatus("waiting");
+    } else {
+      this.onStatus("idle");
+    }
+    return this.connect();
+  }
+
   // ---- window visibility -------------------------------------------------------------------
 
   windowHidden(): void {
@@ -367,7 +418,7 @@ export class ConnectionManager {
 
   /** A new turn begins from the client: what the last one left behind is cleared. */
   clearLiveTurn(): void {
-    this.update({ liveReasoning: "", followupSuggestions: [], turnMeta: null });
+    this.update({ followupSuggestions: [], turnMeta: null });
   }
 
   /** Reports a status the way a socket event would (the outbox uses it for "thinking"). */
@@ -392,7 +443,7 @@ export class ConnectionManager {
   private onError(message: string): void {
     this.lastError = message;
     // The close that follows an error event must not take the hint away again.
-    this.update({ error: this.reconnectHint ? this.withHint(message) : message, liveReasoning: "" });
+    this.update({ error: this.reconnectHint ? this.withHint(message) : message });
     this.events.onError?.(message);
   }
 
@@ -417,17 +468,15 @@ export class ConnectionManager {
         events.onConnected?.();
       },
       onSession(session) {
+        const previous = manager.state.current;
         manager.update({
           planMode: false,
           activeSessionId: session.sessionId || manager.state.activeSessionId,
           current: session,
           incognito: session.incognito,
         });
+        manager.hooks.onSessionStart?.(session, previous);
         events.onSession?.(session);
-      },
-      onReasoningDelta(content) {
-        manager.update({ liveReasoning: manager.state.liveReasoning + content });
-        events.onReasoningDelta?.(content);
       },
       onTurnComplete() {
         manager.update({ approvalRequests: [] });
@@ -441,7 +490,7 @@ export class ConnectionManager {
       onTurnFailed(message, limit) {
         manager.lastError = message;
         manager.stopRequested = false;
-        manager.update({ turnError: { message, limit }, liveReasoning: "" });
+        manager.update({ turnError: { message, limit } });
         events.onTurnFailed?.(message, limit);
       },
       onStopping() {
@@ -468,7 +517,6 @@ export class ConnectionManager {
       },
       onDriverEnd(kept) {
         if (PENDING_TURN.has(manager.state.status)) manager.onStatus("connected");
-        manager.update({ liveReasoning: "" });
         events.onDriverEnd?.(kept);
       },
     };

@@ -179,3 +179,118 @@ export interface SocketLike {
 }
 
 export const SOCKET_OPEN = 1;
+
+// ---- The transcript: what the user sees of a conversation, built alike from live events and
+// from stored history.
+
+export interface MessageAuthor extends Author {
+  image?: string;
+}
+
+/** What a workflow run a tool started or read reports about itself. */
+export interface RunInfo {
+  label?: string;
+  state?: "done" | "failed" | "waiting" | "working" | "canceled";
+  outcome?: string;
+  files?: string[];
+}
+
+export interface ToolLabels {
+  running?: string;
+  done?: string;
+  error?: string;
+}
+
+/** A subagent a "spawn_subagents" call started, with its live figures while it runs. */
+export interface SubagentEntry {
+  childId: string;
+  role: string;
+  task?: string;
+  status: SubagentStatus;
+  inputTokens?: number;
+  outputTokens?: number;
+  costUsd?: number;
+  liveText?: string;
+  currentTool?: string;
+}
+
+export type ToolStatus = "running" | "done" | "error" | "stopped";
+
+export interface ToolEntry {
+  id: string;
+  name: string;
+  callId?: string;
+  batch?: number;
+  status: ToolStatus;
+  detail?: string;
+  action?: string;
+  labels?: ToolLabels;
+  /** Shapes belong to the tool presentation; kept opaque until it draws them. */
+  preview?: Record<string, unknown>;
+  card?: Record<string, unknown>;
+  summary?: string;
+  artifactItemId?: string;
+  openedItemId?: string;
+  taskId?: string;
+  runId?: string;
+  run?: RunInfo;
+  subagents?: SubagentEntry[];
+}
+
+export interface QuestionOption {
+  label: string;
+  description?: string;
+  recommended?: boolean;
+}
+
+export interface Question {
+  question: string;
+  header?: string;
+  details?: string;
+  multiSelect?: boolean;
+  kind?: "date";
+  options?: QuestionOption[];
+}
+
+export interface QuestionSet {
+  questions: Question[];
+}
+
+export interface AccountRequest {
+  account: string;
+  reason?: string;
+  url?: string;
+  label?: string;
+}
+
+export interface ChatMessage {
+  id: string;
+  role: "user" | "assistant";
+  author?: MessageAuthor;
+  content: string;
+  /** Render a user message as Markdown. */
+  markdown?: boolean;
+  reasoning?: string;
+  tools?: ToolEntry[];
+  asks?: QuestionSet[];
+  connects?: AccountRequest[];
+  sources?: string[];
+  attachments?: VaultReference[];
+  createdAt: number;
+  durationMs?: number;
+  stopped?: StopReason;
+  summary?: string;
+  followups?: string[];
+  /** Still in the outbox. */
+  pending?: boolean;
+}
+
+/** One entry of the session list as the service returns it, plus whether someone works in it. */
+export interface SessionListEntry {
+  session_id: string;
+  created_at: string;
+  last_activity: string;
+  message_count: number;
+  workflow_id?: string;
+  working?: boolean;
+}

@@ -43,3 +43,4 @@ export const authBaseUrl = (): string => endpoints.authBaseUrl;
 export const agentBaseUrl = (): string => endpoints.agentBaseUrl;
 export const integrationsBaseUrl = (): string => endpoints.integrationsBaseUrl;
 export const webAppBaseUrl = (): string => endpoints.webAppBaseUrl;
+export const modelListBaseUrl = (): string => endpoints.modelListBaseUrl;

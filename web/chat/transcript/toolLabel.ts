@@ -1,0 +1,103 @@
+// What a tool call is called in the transcript while it runs, once it is done and when it
+// failed. The tables are keyed by the tool's base name (and "{base}.{action}" for tools with
+// several operations); anything unknown gets a plain "Working" line rather than its raw name.
+import type { SubagentEntry, ToolEntry } from "../types";
+import { toolBaseName } from "./toolName";
+
+type Labels = readonly [running: string, done: string, error: string];
+
+const BASE_LABELS: Record<string, Labels> = {
+  spawn_subagents: ["Sending the work out", "Heard back", "Could not run the work it sent out"],
+  vault: ["Looking through your files", "Looked through your files", "Could not reach your files"],
+  recall: ["Searching memories", "Searched memories", "Could not search memories"],
+  credentials: ["Checking a connection", "Checked a connection", "Could not check the connection"],
+  http_request: ["Contacting a service", "Contacted a service", "Could not reach the service"],
+  transcribe: ["Listening to a recording", "Transcribed a recording", "Could not transcribe the recording"],
+  github_read_files: ["Reading files from GitHub", "Read files from GitHub", "Could not read from GitHub"],
+  github_commit_files: ["Committing files to GitHub", "Committed files to GitHub", "GitHub commit failed"],
+  skillbook: ["Checking how to do this", "Checked how to do this", "Could not check how to do this"],
+  workflow: ["Updating your jobs", "Updated your jobs", "Could not update the job"],
+  settings: ["Checking your settings", "Checked your settings", "Could not reach your settings"],
+  workflow_run: ["Checking a job", "Checked a job", "Could not check the job"],
+  gmail_read: ["Reading Gmail", "Read Gmail", "Could not read Gmail"],
+  gmail_draft: ["Drafting email", "Saved draft", "Could not save draft"],
+  gmail_write: ["Sending email", "Sent email", "Could not send email"],
+  gmail_organize: ["Organizing Gmail", "Organized Gmail", "Could not organize Gmail"],
+  calendar_read: ["Reading calendar", "Read calendar", "Could not read the calendar"],
+  calendar_write: ["Creating event", "Created event", "Could not create the event"],
+  drive_read: ["Reading Drive", "Read Drive", "Could not read Drive"],
+  drive_write: ["Uploading to Drive", "Uploaded to Drive", "Could not upload to Drive"],
+  docs_read: ["Reading doc", "Read doc", "Could not read the doc"],
+  docs_write: ["Writing doc", "Updated doc", "Could not update the doc"],
+  sheets_read: ["Reading sheet", "Read sheet", "Could not read the sheet"],
+  analytics_read: ["Reading analytics", "Read analytics", "Could not read analytics"],
+  sheets_write: ["Writing sheet", "Updated sheet", "Could not update the sheet"],
+  meet_read: ["Checking the meeting", "Checked the meeting", "Could not check the meeting"],
+  meet_write: ["Creating meeting link", "Created meeting link", "Could not create the meeting link"],
+  execute_code: ["Running code", "Ran code", "Could not run the code"],
+  web_search: ["Searching the web", "Searched the web", "Could not search the web"],
+  read_result: ["Reading the rest of that", "Read the rest of that", "Could not read the rest of that"],
+  tool_search: ["Finding the right tool", "Found the right tool", "Could not find that tool"],
+  todos: ["Updating the checklist", "Updated the checklist", "Could not update the checklist"],
+  exit_plan: ["Waiting for you to approve the plan", "Shared the plan", "Could not share the plan"],
+  ask_user: ["Asking you a question", "Asked for your input", "Could not ask"],
+  connect_account: ["Checking what you have connected", "Offered an account to connect", "Could not offer that account"],
+  browser: ["Using the browser", "Used the browser", "Browser step failed"],
+  workflow_request_input: ["Asking for input", "Asked for input", "Could not ask for input"],
+  workflow_wait: ["Scheduling a wait", "Scheduled a wait", "Could not schedule the wait"],
+  contacts: ["Checking your contacts", "Checked your contacts", "Could not check your contacts"],
+  exchange: ["Checking your connections", "Checked your connections", "Could not check your connections"],
+  notify_owner: ["Messaging you on WhatsApp", "Messaged you on WhatsApp", "Could not message you on WhatsApp"],
+  tasks: ["Updating your tasks", "Updated your tasks", "Could not update your tasks"],
+  zoho_books_read: ["Reading Zoho Books", "Read Zoho Books", "Could not read Zoho Books"],
+  zoho_books_write: ["Updating Zoho Books", "Updated Zoho Books", "Could not update Zoho Books"],
+};
+
+// Operations of one tool that read better under their own words than under the tool's.
+const ACTION_LABELS: Record<string, Labels> = {
+  "vault.fetch_content": ["Opening the file", "Read the file", "Could not open the file"],
+  "vault.download_link": ["Preparing a download link", "Prepared a download link", "Could not prepare a download link"],
+  "browser.download": ["Saving the file to your files", "Saved the file to your files", "Could not save the file"],
+  "tasks.assign_to_velto": ["Taking on a task", "Took on a task", "Could not take on the task"],
+  "workflow_run.start": ["Working on it", "Started it", "Could not start it"],
+  "workflow_run.resume": ["Sending your answers", "Sent your answers", "The answers were not accepted"],
+  "settings.set_model": ["Changing your AI model", "Changed your AI model", "Could not change your AI model"],
+};
+
+/** Whether the tool is one the tables know by its base name. */
+export const hasBaseLabel = (base: string): boolean => Object.hasOwn(BASE_LABELS, base);
+
+const CONNECTED_SERVER: Labels = ["Using a connected server", "Used a connected server", "Could not reach the connected server"];
+const UNKNOWN_TOOL: Labels = ["Working", "Did a step", "A step failed"];
+const STATUS_INDEX = { running: 0, done: 1, error: 2 } as const;
+
+type LabelStatus = keyof typeof STATUS_INDEX;
+
+const plural = (n: number, word: string) => (n === 1 ? word : `${word}s`);
+
+/** "{n} researchers working", "Heard back from 2 helpers", "3 helpers stopped". */
+function subagentsLabel(subagents: readonly SubagentEntry[]): string {
+  const roles = new Set(subagents.map((subagent) => subagent.role));
+  const role = roles.size === 1 ? [...roles][0] : "helper";
+  const running = subagents.filter((subagent) => subagent.status === "running").length;
+  if (running > 0) return `${running} ${plural(running, role)} working`;
+  const finished = subagents.filter((subagent) => subagent.status === "done").length;
+  if (finished > 0) return `Heard back from ${finished} ${plural(finished, role)}`;
+  return `${subagents.length} ${plural(subagents.length, role)} stopped`;
+}
+
+function tableLabel(entry: ToolEntry, status: LabelStatus): string {
+  if (entry.labels?.[status]) return entry.labels[status];
+  const base = toolBaseName(entry.name);
+  if (base === "spawn_subagents" && status !== "error" && (entry.subagents?.length ?? 0) > 0) return subagentsLabel(entry.subagents!);
+  if (entry.name.startsWith("mcp__")) return CONNECTED_SERVER[STATUS_INDEX[status]];
+  const labels = (entry.action && ACTION_LABELS[`${base}.${entry.action}`]) || (hasBaseLabel(base) ? BASE_LABELS[base] : UNKNOWN_TOOL);
+  return labels[STATUS_INDEX[status]];
+}
+
+/** The entry's label: a stopped call reads as it ran, then " · Stopped"; a settled one adds its summary. */
+export function toolLabel(entry: ToolEntry): string {
+  if (entry.status === "stopped") return `${tableLabel(entry, "running")} · Stopped`;
+  const label = tableLabel(entry, entry.status);
+  return entry.status !== "running" && entry.summary ? `${label} · ${entry.summary}` : label;
+}
