@@ -19,7 +19,8 @@ import { useNarrowLayout } from "../../client/frame/useMediaQuery";
 import { useOnlineStatus } from "../../client/useOnlineStatus";
 import { IconButton } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
-import { playHaptic } from "../transcript/view/haptics";
+import { COMPOSER_INPUT_ATTRIBUTE } from "../sessions/focusComposer";
+import { playHaptic } from "../../ui/haptics";
 import { AddMenu } from "./AddMenu";
 import { AttachmentList } from "./AttachmentList";
 import { onComposerFocusRequest } from "./composerFocus";
@@ -328,6 +329,7 @@ export function Composer({ ref }: ComposerProps) {
         <textarea
           ref={textbox}
           rows={1}
+          {...{ [COMPOSER_INPUT_ATTRIBUTE]: "" }}
           aria-label="Message"
           role="combobox"
           aria-expanded={slashOpen || pickerOpen}

@@ -78,6 +78,21 @@ describe("greeting or conversation", () => {
   });
 });
 
+describe("the first message", () => {
+  it("turns the greeting into the conversation without losing the composer's state", async () => {
+    const { chat, rerenderWith } = renderHome();
+    await settle();
+    vi.mocked(chat.composer.sendMessage).mockReturnValue({ id: "msg-1", steered: false });
+    fireEvent.change(box(), { target: { value: "first words" } });
+    fireEvent.keyDown(box(), { key: "Enter" });
+    rerenderWith({ session: { activeSessionId: "home", messages: [{ id: "msg-1", role: "user", content: "first words", createdAt: 1 }] } });
+    expect(screen.getByRole("region", { name: "Conversation" })).toBeTruthy();
+    expect(box().value).toBe("");
+    await settle();
+    expect(localStorage.getItem("velto-chat-draft:home")).toBeNull();
+  });
+});
+
 describe("errors", () => {
   it("a failed switch offers Retry and Dismiss, and hides the conversation list's error", async () => {
     const { chat } = renderHome({ session: { switchError: "Could not load conversation.", sessionsError: "Could not load conversations." } });

@@ -10,9 +10,9 @@ import { useAgentChat } from "../agentChatContext";
 import { Composer, type ComposerHandle } from "../composer/Composer";
 import { DRAFT_PREFIX, writeDraft } from "../composer/drafts";
 import { HOME_THREAD, workflowIdFromThreadId } from "../sessions/threadIds";
-import { playHaptic } from "../transcript/view/haptics";
+import { playHaptic } from "../../ui/haptics";
 import { Transcript } from "../transcript/view/Transcript";
-import { useEarlierConversations } from "../transcript/view/useEarlierConversations";
+import { openHomeConversation, useEarlierConversations } from "../sessions/sessionHooks";
 import { WAITING_TITLE } from "../waitingTexts";
 import { FileDropArea } from "./FileDropArea";
 import { firstName, greeting, tagline } from "./greeting";
@@ -43,8 +43,7 @@ export default function HomePage() {
     // input with its draft, which would otherwise wipe a prompt placed a moment earlier.
     const prompt = app.consumeHomePrompt();
     if (prompt !== null) writeDraft(DRAFT_PREFIX + target, prompt);
-    if (requested) void actions.switchSession(requested);
-    else actions.openStandingThread();
+    openHomeConversation(requested, actions);
     if (prompt !== null && session.activeSessionId === target && !session.incognito) composerRef.current?.setInput(prompt);
     composerRef.current?.focus();
     // Once per visit of the screen: later changes of the chat must not reopen a thread.
@@ -107,13 +106,9 @@ export default function HomePage() {
     </div>
   );
 
-  const composerBlock = (
-    <div className="flex flex-col gap-2">
-      <HomeErrors underTranscript={conversation} />
-      <Composer ref={composerRef} />
-    </div>
-  );
-
+  // One tree for both layouts, with the composer always in the same place: were it remounted
+  // when the first message turns the greeting into the conversation, it would lose its upload
+  // list and read back the draft it had just sent.
   return (
     <FileDropArea
       enabled={dropEnabled}
@@ -123,19 +118,21 @@ export default function HomePage() {
       {header}
       {session.incognito ? <IncognitoBanner onExit={actions.openStandingThread} /> : null}
       {conversation ? (
-        <>
-          <section aria-label="Conversation" className="flex min-h-0 flex-1 flex-col pt-2">
-            <Transcript className="flex-1" />
-          </section>
-          <div className={cx(narrow && "sticky bottom-0 bg-background")}>{composerBlock}</div>
-        </>
+        <section aria-label="Conversation" className="flex min-h-0 flex-1 flex-col pt-2">
+          <Transcript className="flex-1" />
+        </section>
       ) : (
-        <div className="flex flex-1 flex-col justify-center gap-6 pb-[12vh]">
-          <div className="text-center">
-            <h1 className="text-3xl font-semibold tracking-tight">{greeting(now.getHours(), firstName(userName))}</h1>
-            <p className="mt-2 text-muted-foreground">{tagline(now, activeProfileId)}</p>
-          </div>
-          {composerBlock}
+        <div className="flex flex-1 flex-col justify-end pb-6 text-center">
+          <h1 className="text-3xl font-semibold tracking-tight">{greeting(now.getHours(), firstName(userName))}</h1>
+          <p className="mt-2 text-muted-foreground">{tagline(now, activeProfileId)}</p>
+        </div>
+      )}
+      <div className={cx("flex flex-col gap-2", conversation && narrow && "sticky bottom-0 bg-background")}>
+        <HomeErrors underTranscript={conversation} />
+        <Composer ref={composerRef} />
+      </div>
+      {conversation ? null : (
+        <div className="flex flex-1 flex-col pt-6">
           <Suggestions
             disabled={!connection.isConnected}
             onPick={(text) => {

@@ -14,7 +14,7 @@ const empty: HomeLayoutFacts = {
   hasError: false,
   rememberedHasChat: false,
 };
-const entry = (workflow_id?: string) => ({ session_id: "x", created_at: "", last_activity: "", message_count: 2, workflow_id });
+const entry = (workflow_id?: string, session_id = "x") => ({ session_id, created_at: "", last_activity: "", message_count: 2, workflow_id });
 
 describe("showsConversation", () => {
   it.each<[string, Partial<HomeLayoutFacts>, boolean]>([
@@ -23,6 +23,7 @@ describe("showsConversation", () => {
     ["stored messages not loaded yet", { storedMessageCount: 3 }, true],
     ["another conversation in the list", { list: [entry()] }, true],
     ["only a workflow's conversation in the list", { list: [entry("wf")] }, false],
+    ["only the open thread itself in the list", { list: [entry(undefined, "s1")] }, false],
     ["a listed conversation while incognito", { incognito: true, list: [entry()] }, false],
     ["earlier conversations available", { earlierAvailable: true }, true],
     ["a workflow's thread open", { workflowThreadOpen: true }, true],

@@ -21,7 +21,9 @@ export interface HomeLayoutFacts {
 
 export function showsConversation(facts: HomeLayoutFacts): boolean {
   if (facts.messageCount > 0 || facts.storedMessageCount > 0) return true;
-  if (!facts.incognito && facts.list.some((entry) => !entry.workflow_id)) return true;
+  // The open thread joins the list as soon as the service confirms it, so only another
+  // conversation counts: otherwise a connected user would never see the greeting.
+  if (!facts.incognito && facts.list.some((entry) => !entry.workflow_id && entry.session_id !== facts.sessionId)) return true;
   if (facts.earlierLoaded || facts.earlierAvailable || facts.workflowThreadOpen || facts.switching) return true;
   const nothingKnown = !facts.incognito && facts.sessionId === null && facts.list.length === 0 && !facts.hasError;
   return nothingKnown && facts.rememberedHasChat;

@@ -55,8 +55,9 @@ async function mountFrame({ hash = "", profile = done, frameUser = user } = {}) 
   return { useAppStore };
 }
 
-// Transforming the frame's module graph takes a while the first time; do it before any case.
-beforeAll(() => import("./AppFrame"), 30_000);
+// Transforming the frame's module graph (and the home screen it opens on) takes a while the
+// first time; do it before any case.
+beforeAll(() => Promise.all([import("./AppFrame"), import("../../chat/home/HomePage")]), 60_000);
 beforeEach(() => localStorage.clear());
 afterEach(() => {
   cleanup();
@@ -110,8 +111,9 @@ describe("AppFrame onboarding gate", () => {
   ])("$name: onboarding shown $onboarding", async ({ hash, profile, onboarding }) => {
     serveLists({});
     await mountFrame({ hash, profile });
-    await screen.findByText(/is not available in this version yet/);
+    // The screen has loaded: home greets, a screen still to come says so.
+    await screen.findByText(/is not available in this version yet|^(Up late|Good (morning|afternoon|evening))/, undefined, { timeout: 10_000 });
     expect(screen.queryByRole("button", { name: "Skip for now" }) !== null).toBe(onboarding);
     expect(screen.queryByRole("navigation", { name: "Main" }) !== null).toBe(!onboarding);
-  });
+  }, 20_000);
 });

@@ -9,7 +9,8 @@ export type FrameCommand =
   | { kind: "navigate"; view: AppView }
   | { kind: "open-shortcuts" }
   | { kind: "toggle-tasks" }
-  | { kind: "toggle-sidebar" };
+  | { kind: "toggle-sidebar" }
+  | { kind: "focus-composer" };
 
 const NAVIGATION: ReadonlyArray<[ShortcutId, AppView]> = [
   ["go-home", "home"],
@@ -34,6 +35,7 @@ export function frameCommandFor(event: KeyboardEvent, state: FrameShortcutState)
     if (matchesShortcut(event, id)) return { kind: "navigate", view };
   }
   if (matchesShortcut(event, "open-shortcuts")) return { kind: "open-shortcuts" };
+  if (matchesShortcut(event, "focus-composer")) return { kind: "focus-composer" };
   if (state.hasWaitingRun && matchesShortcut(event, "toggle-tasks")) return { kind: "toggle-tasks" };
   if (matchesBinding(event, TOGGLE_SIDEBAR)) return { kind: "toggle-sidebar" };
   return null;

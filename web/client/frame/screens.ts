@@ -24,7 +24,7 @@ const notReady = (name: string) => () =>
   import("./ScreenNotReady").then((module): ScreenModule => ({ default: module.screenNotReady(name) }));
 
 export const SCREENS: Record<ScreenId, ScreenEntry> = {
-  home: screen(notReady("Chat"), "chat"),
+  home: screen(() => import("../../chat/home/HomePage"), "chat"),
   chats: screen(notReady("Conversations"), "chat"),
   tasks: screen(notReady("Tasks"), "board"),
   vault: screen(notReady("Saved"), "list"),

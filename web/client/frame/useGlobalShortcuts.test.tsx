@@ -7,6 +7,7 @@ import { SHORTCUT_BINDINGS_KEY } from "../app/shortcuts";
 import type { AppView } from "../app/types";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
 import { useGlobalShortcuts } from "./useGlobalShortcuts";
+import { onComposerFocusRequest } from "../../chat/composer/composerFocus";
 
 interface Press {
   key: string;
@@ -48,6 +49,7 @@ describe("frameCommandFor", () => {
     { name: "Ctrl+, goes to Settings", press: { key: ",", ctrl: true }, command: { kind: "navigate", view: "settings" } },
     { name: "Ctrl+/ opens the shortcuts", press: { key: "/", ctrl: true }, command: { kind: "open-shortcuts" } },
     { name: "Ctrl+B toggles the sidebar", press: { key: "b", ctrl: true }, command: { kind: "toggle-sidebar" } },
+    { name: "Ctrl+J jumps to the composer", press: { key: "j", ctrl: true }, command: { kind: "focus-composer" } },
     { name: "Cmd+Shift+B is not Mod+B", press: { key: "B", meta: true, shift: true }, command: null },
     { name: "a bare 2 is not Mod+2", press: { key: "2" }, command: null },
     { name: "Ctrl+Alt+2 is not Mod+2", press: { key: "2", ctrl: true, alt: true }, command: null },
@@ -118,6 +120,17 @@ describe("useGlobalShortcuts", () => {
     keyDown({ key: "/", ctrl: true });
     expect(useAppStore.getState().appView).toBe("settings");
     expect(useSettingsStore.getState().view).toBe("shortcuts");
+  });
+
+  it("Mod+J from another screen goes home, and the composer shown there takes the caret", () => {
+    useAppStore.setState({ appView: "settings" });
+    mount();
+    keyDown({ key: "j", ctrl: true });
+    expect(useAppStore.getState().appView).toBe("home");
+    const focus = vi.fn();
+    const stop = onComposerFocusRequest(focus);
+    expect(focus).toHaveBeenCalledTimes(1);
+    stop();
   });
 
   it("hands Mod+B to the layout", () => {

@@ -4,6 +4,7 @@ import { useAppStore } from "../app/appStore";
 import { matchesShortcut } from "../app/shortcuts";
 import { useSettingsStore } from "../app/settingsStore";
 import { useToggleThemeShortcut } from "../../ui";
+import { requestComposerFocus } from "../../chat/composer/composerFocus";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
 
 export interface GlobalShortcutOptions {
@@ -31,6 +32,11 @@ function run(command: FrameCommand, toggleSidebar: () => void): void {
       return;
     case "toggle-sidebar":
       toggleSidebar();
+      return;
+    case "focus-composer":
+      // From elsewhere home opens first; the request waits for its composer.
+      if (app.appView !== "home") app.navigate("home");
+      requestComposerFocus();
       return;
   }
 }

@@ -12,13 +12,13 @@ import { AssistantMessage } from "./AssistantMessage";
 import { Checklist } from "./Checklist";
 import { latestChecklist } from "./checklistItems";
 import { FollowupChips } from "./FollowupChips";
-import { playHaptic } from "./haptics";
+import { playHaptic } from "../../../ui/haptics";
 import { CompactedSeparator, CompactedSummary, SelfStartedMessage } from "./MarkerRows";
 import { MessageNavigator } from "./MessageNavigator";
 import { ProgressRows } from "./ProgressRows";
-import { transcriptRows, type TranscriptRow } from "./transcriptRows";
+import { rowBuilder, type TranscriptRow } from "./transcriptRows";
 import { TurnNotices } from "./TurnNotices";
-import { useEarlierConversations } from "./useEarlierConversations";
+import { useEarlierConversations } from "../../sessions/sessionHooks";
 import { UserMessage } from "./UserMessage";
 import { useVerboseMode } from "./verboseMode";
 import { WaitingPanel } from "./WaitingPanel";
@@ -114,7 +114,8 @@ export function Transcript({ className }: { className?: string }) {
   const lastTurnStart = useRef(0);
   if (turnStartedAt > 0) lastTurnStart.current = turnStartedAt;
 
-  const rows = useMemo(() => transcriptRows(messages, earlier.messages, connection.isStreaming), [messages, earlier.messages, connection.isStreaming]);
+  const [buildRows] = useState(rowBuilder);
+  const rows = useMemo(() => buildRows(messages, earlier.messages, connection.isStreaming), [buildRows, messages, earlier.messages, connection.isStreaming]);
   const liveTools = useMemo(() => toolsSinceLastUser(messages), [messages]);
   const checklist = useMemo(() => latestChecklist(messages), [messages]);
   const wide = !useNarrowLayout();

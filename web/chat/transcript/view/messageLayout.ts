@@ -24,32 +24,42 @@ function sameAuthor(a: MessageAuthor | undefined, b: MessageAuthor | undefined):
   return a.kind === b.kind && a.name === b.name;
 }
 
+/** What the layout of the next message depends on: the messages drawn before it. */
+export interface LayoutChain {
+  previous: ChatMessage | null;
+  lastNonUser: ChatMessage | null;
+  lastDrawn: ChatMessage | null;
+}
+
+export const emptyLayoutChain = (): LayoutChain => ({ previous: null, lastNonUser: null, lastDrawn: null });
+
 /**
- * Layouts for `messages`, one per message (null for those not drawn as ordinary messages).
- * Marker rows and skipped messages are never the reference for a header and break the chain:
- * the message after them starts afresh.
+ * The layout of the next message (null when it is not drawn as an ordinary message); `chain`
+ * moves on past it. Marker rows and skipped messages are never the reference for a header and
+ * break the chain: the message after them starts afresh.
  */
+export function nextLayout(chain: LayoutChain, message: ChatMessage, display: MessageDisplay): MessageLayout | null {
+  if (display !== "message") {
+    chain.previous = null;
+    chain.lastNonUser = null;
+    if (display !== "hidden" && display !== "skipped") chain.lastDrawn = null;
+    return null;
+  }
+  const reference = message.role === "user" ? chain.previous : chain.lastNonUser;
+  const header = Boolean(message.author) && !(reference?.author && sameAuthor(reference.author, message.author));
+  let gap: Gap = "none";
+  if (chain.lastDrawn) {
+    if (!sameAuthor(chain.lastDrawn.author, message.author)) gap = "author";
+    else gap = chain.lastDrawn.role === message.role ? "same" : "role";
+  }
+  chain.previous = message;
+  if (message.role !== "user") chain.lastNonUser = message;
+  chain.lastDrawn = message;
+  return { side: messageSide(message), header, gap };
+}
+
+/** Layouts for `messages`, one per message. */
 export function layoutMessages(messages: readonly ChatMessage[], displays: readonly MessageDisplay[]): (MessageLayout | null)[] {
-  let previous: ChatMessage | null = null;
-  let lastNonUser: ChatMessage | null = null;
-  let lastDrawn: ChatMessage | null = null;
-  return messages.map((message, index) => {
-    if (displays[index] !== "message") {
-      previous = null;
-      lastNonUser = null;
-      if (displays[index] !== "hidden" && displays[index] !== "skipped") lastDrawn = null;
-      return null;
-    }
-    const reference = message.role === "user" ? previous : lastNonUser;
-    const header = Boolean(message.author) && !(reference?.author && sameAuthor(reference.author, message.author));
-    let gap: Gap = "none";
-    if (lastDrawn) {
-      if (!sameAuthor(lastDrawn.author, message.author)) gap = "author";
-      else gap = lastDrawn.role === message.role ? "same" : "role";
-    }
-    previous = message;
-    if (message.role !== "user") lastNonUser = message;
-    lastDrawn = message;
-    return { side: messageSide(message), header, gap };
-  });
+  const chain = emptyLayoutChain();
+  return messages.map((message, index) => nextLayout(chain, message, displays[index]));
 }

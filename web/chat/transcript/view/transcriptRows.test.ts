@@ -1,7 +1,7 @@
 import { describe, expect, test } from "vitest";
 import type { ChatMessage } from "../../types";
 import { assistant, user } from "./testing/messages";
-import { transcriptRows } from "./transcriptRows";
+import { rowBuilder, transcriptRows } from "./transcriptRows";
 
 const owner = { id: "me", name: "Sam", kind: "owner" as const };
 
@@ -70,5 +70,32 @@ describe("transcript rows", () => {
       ["x", false, true, true],
     ]);
     expect(rows[1].answer).toBe(true);
+  });
+});
+
+describe("rows rebuilt as a turn streams", () => {
+  test("reusing the rows before the current turn gives exactly what a full build gives", () => {
+    // A small deterministic generator keeps failures reproducible.
+    let seed = 11;
+    const random = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
+    const owner = { id: "me", name: "Sam", kind: "owner" as const };
+    const build = rowBuilder();
+    let messages: ChatMessage[] = [user("Start", { id: "u-start" })];
+    for (let step = 0; step < 400; step += 1) {
+      const roll = random();
+      const last = messages[messages.length - 1];
+      if (roll < 0.1) messages = [...messages, user(`Question ${step}`, { id: `u${step}`, ...(random() < 0.3 ? { author: owner } : {}) })];
+      else if (roll < 0.2) messages = [...messages, assistant("", { id: `t${step}`, tools: [{ id: `tool${step}`, name: "vault", status: "running" }] })];
+      else if (roll < 0.3) messages = [...messages, assistant(step % 2 ? "Compact this conversation." : `Reply ${step}`, { id: `a${step}`, createdAt: step, durationMs: 5 })];
+      else if (roll < 0.35 && messages.length > 3) {
+        // An earlier turn changes (a tool settles far back): nothing may be reused.
+        const at = Math.floor(random() * (messages.length - 1));
+        messages = messages.map((message, i) => (i === at ? { ...message, content: `${message.content}!` } : message));
+      } else if (roll < 0.4 && messages.length > 2) messages = messages.slice(0, -2);
+      else if (last.role === "assistant") messages = [...messages.slice(0, -1), { ...last, content: `${last.content} more` }];
+      else messages = [...messages, assistant("", { id: `s${step}` })];
+      const streaming = random() < 0.5;
+      expect(build(messages, [], streaming)).toEqual(transcriptRows(messages, [], streaming));
+    }
   });
 });
