@@ -1,0 +1,186 @@
+// Streaming reply benchmark: a 20,000- and a 100,000-character reply with code blocks and
+// tables arriving in 10-character chunks, each chunk rendered as it arrives, against one render
+// of the final text in the same run. Chromium always; WebKitGTK (the shell's engine, driven by
+// WebKitWebDriver with MiniBrowser under Xvfb) when those programs are installed. The page is
+// served with a content-security policy without 'unsafe-eval', so a highlighter that needed
+// eval would show up as a violation and as code left plain.
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { loadavg, tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import react from "@vitejs/plugin-react";
+import { chromium } from "playwright-core";
+import { build } from "vite";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+const chromiumBin = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
+const webDriverBin = process.env.VELTO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
+const miniBrowserBin = process.env.VELTO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const rounds = Number(process.env.BENCH_ROUNDS ?? 3);
+// Chunks arrive much more slowly in MiniBrowser under Xvfb (software painting), so WebKit runs
+// one round unless told otherwise.
+const webkitRounds = Number(process.env.BENCH_WEBKIT_ROUNDS ?? 1);
+const engines = (process.env.BENCH_ENGINES ?? "chromium,webkit").split(",");
+const LENGTHS = (process.env.BENCH_LENGTHS ?? "20000,100000").split(",").map(Number);
+const CHUNK = 10;
+const POLICY = "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:";
+
+const work = mkdtempSync(join(tmpdir(), "velto-bench-reply-"));
+const stops = [];
+try {
+  await build({
+    root,
+    logLevel: "warn",
+    configFile: false,
+    mode: "production",
+    plugins: [react()],
+    define: {
+      __VELTO_ENDPOINTS__: "{}",
+      __VELTO_RELEASE_ENDPOINTS__: "{}",
+      __VELTO_VERSION__: '"bench"',
+      "process.env.NODE_ENV": '"production"',
+    },
+    build: {
+      outDir: join(work, "page"),
+      emptyOutDir: true,
+      minify: true,
+      lib: { entry: join(root, "bench/reply-render/page.tsx"), formats: ["iife"], name: "bench", fileName: () => "page.js" },
+    },
+  });
+  const script = readFileSync(join(work, "page", "page.js"), "utf8");
+  const css = readdirSync(join(work, "page")).filter((name) => name.endsWith(".css")).map((name) => readFileSync(join(work, "page", name), "utf8")).join("\n");
+  const html = `<!doctype html><meta charset="utf-8"><style>${css}</style><body><script>
+    window.__violations = [];
+    document.addEventListener("securitypolicyviolation", (event) => window.__violations.push(event.violatedDirective + " " + event.blockedURI));
+  </script><script>${script.replace(/<\/script/gi, "<\\/script")}</script>`;
+  const server = createServer((_request, response) => {
+    response.writeHead(200, {
+      "Content-Type": "text/html; charset=utf-8",
+      "Content-Security-Policy": POLICY,
+      // Cross-origin isolation gives performance.now() its fine resolution.
+      "Cross-Origin-Opener-Policy": "same-origin",
+      "Cross-Origin-Embedder-Policy": "require-corp",
+    });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  stops.push(() => server.close());
+  const pageUrl = `http://127.0.0.1:${server.address().port}/`;
+
+  const results = {};
+  if (engines.includes("chromium")) results.Chromium = await withChromium(pageUrl);
+  if (engines.includes("webkit")) {
+    if (existsSync(webDriverBin) && existsSync(miniBrowserBin)) results.WebKitGTK = await withWebKit(pageUrl);
+    else console.log(`WebKitGTK skipped: ${webDriverBin} or ${miniBrowserBin} is missing`);
+  }
+  report(results);
+} finally {
+  for (const stop of stops.reverse()) await stop();
+  rmSync(work, { recursive: true, force: true });
+}
+
+async function measure(run, rounds) {
+  const figures = {};
+  console.error("warming up");
+  await run("window.warmUp()");
+  for (const length of LENGTHS) {
+    figures[length] = [];
+    for (let round = 0; round < rounds; round += 1) {
+      console.error(`${length} characters, round ${round + 1}`);
+      figures[length].push(await run(`window.measureStream(${JSON.stringify({ length, chunk: CHUNK })})`));
+    }
+  }
+  figures.violations = await run("Promise.resolve(window.__violations)");
+  return figures;
+}
+
+async function withChromium(pageUrl) {
+  const browser = await chromium.launch({ executablePath: chromiumBin, args: ["--headless", "--no-sandbox", "--disable-gpu"] });
+  try {
+    const page = await browser.newPage();
+    await page.goto(pageUrl);
+    return await measure((expression) => page.evaluate(expression), rounds);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function webDriver(base, method, path, body) {
+  const response = await fetch(base + path, {
+    method,
+    headers: body === undefined ? undefined : { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const parsed = await response.json();
+  if (!response.ok) throw new Error(`${method} ${path}: ${parsed.value?.error}: ${parsed.value?.message}`);
+  return parsed.value;
+}
+
+async function withWebKit(pageUrl) {
+  const display = `:${90 + Math.floor(Math.random() * 100)}`;
+  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
+  const port = 40_000 + Math.floor(Math.random() * 20_000);
+  const driver = spawn(webDriverBin, [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+  const base = `http://127.0.0.1:${port}`;
+  let session;
+  try {
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        if ((await fetch(`${base}/status`)).ok) break;
+      } catch {
+        if (attempt > 100) throw new Error("WebKitWebDriver did not answer within 10 s");
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    session = (
+      await webDriver(base, "POST", "/session", {
+        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowserBin, args: ["--automation"] } } },
+      })
+    ).sessionId;
+    await webDriver(base, "POST", `/session/${session}/timeouts`, { script: 30 * 60_000 });
+    await webDriver(base, "POST", `/session/${session}/url`, { url: pageUrl });
+    // A run can take minutes in WebKit; it is started and then polled, so no request waits long.
+    const execute = (script) => webDriver(base, "POST", `/session/${session}/execute/sync`, { script, args: [] });
+    return await measure(async (expression) => {
+      await execute(`window.__run = { done: false }; Promise.resolve(${expression}).then((value) => (window.__run = { done: true, value }), (error) => (window.__run = { done: true, error: String(error) }));`);
+      for (;;) {
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const run = await execute("return window.__run;");
+        if (run.error) throw new Error(run.error);
+        if (run.done) return run.value;
+      }
+    }, webkitRounds);
+  } finally {
+    if (session) await webDriver(base, "DELETE", `/session/${session}`).catch(() => undefined);
+    driver.kill("SIGTERM");
+    xvfb.kill("SIGTERM");
+  }
+}
+
+function report(results) {
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const ms = (value) => `${value.toFixed(1)} ms`;
+  console.log(`machine load average at the end: ${loadavg().map((value) => value.toFixed(1)).join(" ")}`);
+  console.log(`streaming reply render, ${CHUNK}-character chunks`);
+  for (const [engine, figures] of Object.entries(results)) {
+    console.log(`${engine} (median of ${figures[LENGTHS[0]].length} rounds):`);
+    const streamed = {};
+    for (const length of LENGTHS) {
+      const runs = figures[length];
+      const pick = (field) => median(runs.map((run) => run[field]));
+      const total = median(runs.map((run) => run.chunkMs + run.frameMs));
+      streamed[length] = total;
+      console.log(
+        `  ${runs[0].length} characters, ${runs[0].chunks} chunks: rendering ${ms(total)} in all ` +
+          `(chunks ${ms(pick("chunkMs"))}, ${pick("frames")} frames ${ms(pick("frameMs"))}), ` +
+          `one render of the final text ${ms(pick("oneRenderMs"))}, ratio ${(total / pick("oneRenderMs")).toFixed(2)}×`,
+      );
+      console.log(`    longest single update ${ms(pick("longestMs"))}; wall time of the stream ${ms(pick("wallMs"))}; highlighted blocks at the end ${runs[0].highlightedBlocks}`);
+    }
+    const [small, large] = LENGTHS;
+    if (large) console.log(`  growth ${small / 1000}k → ${large / 1000}k (×${large / small} text): rendering time ×${(streamed[large] / streamed[small]).toFixed(2)}`);
+    console.log(`  policy violations: ${figures.violations.length === 0 ? "none" : figures.violations.join("; ")}`);
+  }
+}
