@@ -3,17 +3,14 @@
 // the longest main-thread stall of a flush to the shell's append command. The shell's command
 // channel is stood in for by a bridge that copies each batch the way a message post does.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { build } from "vite";
+import { buildBenchPage, inlineScript, chromiumBin, root } from "../support/pageBundle.mjs";
 
-const root = fileURLToPath(new URL("../..", import.meta.url));
 const serviceBin = process.env.VELTO_SERVICE_BIN ?? join(root, "build/velto-service");
-const chromiumBin = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
 const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const CHUNKS = 2_000;
 const FETCHES = 500;
@@ -22,19 +19,7 @@ const work = mkdtempSync(join(tmpdir(), "velto-bench-debuglog-"));
 let service;
 let browser;
 try {
-  await build({
-    root,
-    logLevel: "warn",
-    configFile: false,
-    define: { __VELTO_ENDPOINTS__: "{}", __VELTO_RELEASE_ENDPOINTS__: "{}", __VELTO_VERSION__: '"bench"' },
-    build: {
-      outDir: join(work, "page"),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(root, "bench/debug-log/page.ts"), formats: ["iife"], name: "bench", fileName: () => "page.js" },
-    },
-  });
-  const script = readFileSync(join(work, "page", "page.js"), "utf8");
+  const { script } = await buildBenchPage("bench/debug-log/page.ts", join(work, "page"));
 
   service = spawn(serviceBin, ["--port", "0", "--web-port", "0", "--data", join(work, "data")], { stdio: ["ignore", "pipe", "ignore"] });
   const api = await new Promise((resolve, reject) => {
@@ -67,7 +52,7 @@ try {
           listen() { return () => {}; },
           emit() {},
         };
-      </script><script>${script.replace(/<\/script/g, "<\\/script")}</script>`,
+      </script><script>${inlineScript(script)}</script>`,
     }),
   );
   await page.goto(pageUrl);

@@ -1,34 +1,19 @@
 // History normalisation in Chromium: a 5,000-message stored thread turned into transcript
 // messages by the real module, against a plain deep copy (JSON round trip) of the same data in
 // the same page, and the cost per message at 500 against 5,000 to show it stays linear.
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { build } from "vite";
+import { buildBenchPage, chromiumBin } from "../support/pageBundle.mjs";
 
-const root = fileURLToPath(new URL("../..", import.meta.url));
-const chromiumBin = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
 const rounds = Number(process.env.BENCH_ROUNDS ?? 15);
 const TARGET_MS = 50;
 
 const work = mkdtempSync(join(tmpdir(), "velto-bench-history-"));
 let browser;
 try {
-  await build({
-    root,
-    logLevel: "warn",
-    configFile: false,
-    define: { __VELTO_ENDPOINTS__: "{}", __VELTO_RELEASE_ENDPOINTS__: "{}", __VELTO_VERSION__: '"bench"' },
-    build: {
-      outDir: join(work, "page"),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(root, "bench/history/page.ts"), formats: ["iife"], name: "bench", fileName: () => "page.js" },
-    },
-  });
-  const script = readFileSync(join(work, "page", "page.js"), "utf8");
+  const { script } = await buildBenchPage("bench/history/page.ts", join(work, "page"));
 
   browser = await chromium.launch({ executablePath: chromiumBin, args: ["--headless", "--no-sandbox", "--disable-gpu", "--js-flags=--expose-gc"] });
   const page = await browser.newPage();

@@ -5,17 +5,14 @@
 // served with a content-security policy without 'unsafe-eval', so a highlighter that needed
 // eval would show up as a violation and as code left plain.
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { chromium } from "playwright-core";
-import { build } from "vite";
+import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
 
-const root = fileURLToPath(new URL("../..", import.meta.url));
-const chromiumBin = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
 const webDriverBin = process.env.VELTO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 const miniBrowserBin = process.env.VELTO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const rounds = Number(process.env.BENCH_ROUNDS ?? 3);
@@ -30,31 +27,11 @@ const POLICY = "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src
 const work = mkdtempSync(join(tmpdir(), "velto-bench-reply-"));
 const stops = [];
 try {
-  await build({
-    root,
-    logLevel: "warn",
-    configFile: false,
-    mode: "production",
-    plugins: [react()],
-    define: {
-      __VELTO_ENDPOINTS__: "{}",
-      __VELTO_RELEASE_ENDPOINTS__: "{}",
-      __VELTO_VERSION__: '"bench"',
-      "process.env.NODE_ENV": '"production"',
-    },
-    build: {
-      outDir: join(work, "page"),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(root, "bench/reply-render/page.tsx"), formats: ["iife"], name: "bench", fileName: () => "page.js" },
-    },
-  });
-  const script = readFileSync(join(work, "page", "page.js"), "utf8");
-  const css = readdirSync(join(work, "page")).filter((name) => name.endsWith(".css")).map((name) => readFileSync(join(work, "page", name), "utf8")).join("\n");
+  const { script, css } = await buildBenchPage("bench/reply-render/page.tsx", join(work, "page"), [react()]);
   const html = `<!doctype html><meta charset="utf-8"><style>${css}</style><body><script>
     window.__violations = [];
     document.addEventListener("securitypolicyviolation", (event) => window.__violations.push(event.violatedDirective + " " + event.blockedURI));
-  </script><script>${script.replace(/<\/script/gi, "<\\/script")}</script>`;
+  </script><script>${inlineScript(script)}</script>`;
   const server = createServer((_request, response) => {
     response.writeHead(200, {
       "Content-Type": "text/html; charset=utf-8",

@@ -2,17 +2,14 @@
 // run (first paint, scrolling up through the thread frame by frame while it moves, a reply
 // streaming into the end). Only the rows near the view are drawn, so the long thread should
 // cost about what the short one does.
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { chromium } from "playwright-core";
-import { build } from "vite";
+import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
 
-const root = fileURLToPath(new URL("../..", import.meta.url));
-const chromiumBin = process.env.VELTO_CHROMIUM ?? "/usr/bin/chromium";
 const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const LONG = 5_000;
 const SHORT = 50;
@@ -23,29 +20,7 @@ const DELTAS = 200;
 const work = mkdtempSync(join(tmpdir(), "velto-bench-transcript-"));
 let browser;
 try {
-  await build({
-    root,
-    logLevel: "warn",
-    configFile: false,
-    plugins: [react(), tailwindcss()],
-    define: {
-      __VELTO_ENDPOINTS__: "{}",
-      __VELTO_RELEASE_ENDPOINTS__: "{}",
-      __VELTO_VERSION__: '"bench"',
-      "process.env.NODE_ENV": '"production"',
-    },
-    build: {
-      outDir: join(work, "page"),
-      emptyOutDir: true,
-      minify: true,
-      cssCodeSplit: false,
-      lib: { entry: join(root, "bench/transcript/page.tsx"), formats: ["iife"], name: "bench", fileName: () => "page.js" },
-    },
-  });
-  const out = join(work, "page");
-  const script = readFileSync(join(out, "page.js"), "utf8");
-  const cssFile = readdirSync(out).find((name) => name.endsWith(".css"));
-  const css = cssFile ? readFileSync(join(out, cssFile), "utf8") : "";
+  const { script, css } = await buildBenchPage("bench/transcript/page.tsx", join(work, "page"), [react(), tailwindcss()]);
 
   browser = await chromium.launch({ executablePath: chromiumBin, args: ["--headless", "--no-sandbox", "--disable-gpu"] });
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
@@ -54,7 +29,7 @@ try {
     route.fulfill({
       contentType: "text/html",
       headers: { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" },
-      body: `<!doctype html><html><head><style>${css}</style></head><body><div id="root"></div><script>${script.replace(/<\/script/g, "<\\/script")}</script></body></html>`,
+      body: `<!doctype html><html><head><style>${css}</style></head><body><div id="root"></div><script>${inlineScript(script)}</script></body></html>`,
     }),
   );
   await page.goto(pageUrl);
