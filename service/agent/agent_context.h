@@ -3,6 +3,7 @@
 // scenarios and the scripted agent. Owned by AgentService.
 
 #include "agent/agent_settings.h"
+#include "agent/agent_startup.h"
 #include "agent/scenario_library.h"
 #include "agent/scripted_agent.h"
 #include "agent/thread_store.h"
@@ -16,6 +17,7 @@ struct AgentContext {
   const ScenarioLibrary& scenarios;
   ScriptedAgent& agent;
   auth::UserStore& users;
+  AgentStartup& startup;
 };
 
 // Who opened a socket, from its access token.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "agent/chat_endpoint.h"
+#include "agent/agent_caller.h"
 #include "http/http_error.h"
 
 namespace velto::agent {
@@ -22,28 +22,21 @@ std::int64_t whole_number(const http::Request& request, const char* name, std::i
   return value;
 }
 
-// The token names a profile; one deleted since it was issued has nothing to show.
-const http::AccessClaims& profile_of(const http::Request& request, auth::ProfileStore& profiles) {
-  const http::AccessClaims& who = *request.access;
-  if (!profiles.find(who.user_id, who.profile_id))
-    throw http::bad_request("Select a profile before using the assistant.", "NO_PROFILE");
-  return who;
-}
-
 }  // namespace
 
 void register_agent_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
-                           const ChatEndpoint& endpoint) {
-  router.add("GET", "/api/agent/config", [&profiles, &endpoint](http::Request& request) {
-    const auto& who = profile_of(request, profiles);
+                           AgentStartup& startup) {
+  router.add("GET", "/api/agent/config", [&profiles, &startup](http::Request& request) {
+    const auto& who = agent_caller(request, profiles);
     // The local agent is always provisioned; while it "starts" the chat still connects and
     // shows the waiting state.
-    return http::Response::envelope({{"status", endpoint.agent_ready(who.profile_id) ? "ready" : "starting"},
+    return http::Response::envelope({{"status", startup.wake(who.profile_id) == 0 ? "ready" : "starting"},
                                      {"browser_available", false}});
   });
 
-  router.add("GET", "/api/agent/api/sessions", [&threads, &profiles](http::Request& request) {
-    const auto& who = profile_of(request, profiles);
+  router.add("GET", "/api/agent/api/sessions", [&threads, &profiles, &startup](http::Request& request) {
+    const auto& who = agent_caller(request, profiles);
+    require_started(startup, who.profile_id);
     ThreadListQuery query;
     query.page = whole_number(request, "page", 1, 1, 1000000, "Page must be a whole number from 1.");
     query.per_page = whole_number(request, "per_page", 20, 1, 100, "Per page must be from 1 to 100.");
@@ -63,8 +56,9 @@ void register_agent_routes(http::Router& router, ThreadStore& threads, auth::Pro
     return http::Response::json({{"sessions", sessions}, {"total", page.total}});
   });
 
-  router.add("GET", "/api/agent/api/sessions/:id/messages", [&threads, &profiles](http::Request& request) {
-    const auto& who = profile_of(request, profiles);
+  router.add("GET", "/api/agent/api/sessions/:id/messages", [&threads, &profiles, &startup](http::Request& request) {
+    const auto& who = agent_caller(request, profiles);
+    require_started(startup, who.profile_id);
     const bool paged = request.query_value("page") || request.query_value("per_page");
     const std::int64_t page = whole_number(request, "page", 1, 1, 1000000, "Page must be a whole number from 1.");
     const std::int64_t per_page =

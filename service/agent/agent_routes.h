@@ -5,15 +5,14 @@
 //   GET /api/agent/api/sessions?page&per_page&channels&search&sort_by&order
 //   GET /api/agent/api/sessions/:id/messages?page&per_page
 
+#include "agent/agent_startup.h"
 #include "agent/thread_store.h"
 #include "auth/profile_store.h"
 #include "http/router.h"
 
 namespace velto::agent {
 
-class ChatEndpoint;
-
 void register_agent_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
-                           const ChatEndpoint& endpoint);
+                           AgentStartup& startup);
 
 }  // namespace velto::agent

@@ -18,7 +18,7 @@ bool parse_int(const std::string& text, int low, int high, int& out) {
 
 bool is_agent_flag(const std::string& flag) {
   return flag == "--agent-scenarios" || flag == "--agent-start-ms" || flag == "--agent-pacing-ms" ||
-         flag == "--agent-max-sockets";
+         flag == "--agent-max-sockets" || flag == "--agent-link-seconds";
 }
 
 bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
@@ -30,6 +30,9 @@ bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSe
     if (!parse_int(value, 0, 600000, settings.start_delay_ms)) error = "--agent-start-ms must be 0 to 600000.";
   } else if (flag == "--agent-pacing-ms") {
     if (!parse_int(value, 0, 10000, settings.pacing_ms)) error = "--agent-pacing-ms must be 0 to 10000.";
+  } else if (flag == "--agent-link-seconds") {
+    if (!parse_int(value, 1, 30 * 24 * 3600, settings.link_lifetime_seconds))
+      error = "--agent-link-seconds must be 1 to 2592000.";
   } else if (!parse_int(value, 1, 1000, settings.max_sockets_per_user)) {
     error = "--agent-max-sockets must be 1 to 1000.";
   }

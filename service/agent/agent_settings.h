@@ -1,6 +1,7 @@
 #pragma once
 // How the local agent behaves: where extra scenario files live, how long it pretends to
-// start, how fast it streams and how many chat sockets one account may keep open. Set by
+// start, how fast it streams, how many chat sockets one account may keep open and how long
+// the download links it writes keep working. Set by
 // flags of velto-service; tests shorten the timings.
 
 #include <filesystem>
@@ -13,6 +14,7 @@ struct AgentSettings {
   int start_delay_ms = 0;               // "waiting" before the first session of a profile
   int pacing_ms = 40;                   // pause between two streamed events of a turn
   int max_sockets_per_user = 5;         // the next socket is closed with 4429
+  int link_lifetime_seconds = 3600;     // download links the agent writes stop working after this
 };
 
 // Applies one "--agent-…" flag. Returns false when `flag` is not one of ours; sets `error`
@@ -26,6 +28,7 @@ inline constexpr const char* kAgentFlagsUsage =
     "  --agent-scenarios DIR      extra scenario files (*.json) to play on their trigger\n"
     "  --agent-start-ms N         the agent of a profile \"starts\" for N ms first (0)\n"
     "  --agent-pacing-ms N        pause between streamed events (40)\n"
-    "  --agent-max-sockets N      chat sockets one account may keep open (5)\n";
+    "  --agent-max-sockets N      chat sockets one account may keep open (5)\n"
+    "  --agent-link-seconds N     lifetime of the download links the agent writes (3600)\n";
 
 }  // namespace velto::agent

@@ -118,7 +118,8 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
       if (close->after_events == 0) return;
     }
 
-  if (agent_ready(identity->profile_id)) {
+  const std::int64_t starting_ms = context_.startup.wake(identity->profile_id);
+  if (starting_ms == 0) {
     bind(socket, thread_id, incognito);
     return;
   }
@@ -131,19 +132,19 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   };
   auto* start = new Start{this, &socket, thread_id, incognito};
   start_timers_[&socket] = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(context_.settings.start_delay_ms),
+      G_PRIORITY_DEFAULT, static_cast<guint>(starting_ms),
       [](gpointer data) -> gboolean {
         auto* s = static_cast<Start*>(data);
         s->endpoint->start_timers_.erase(s->socket);
-        s->endpoint->started_profiles_.insert(s->socket->who().profile_id);
         s->endpoint->bind(*s->socket, s->thread_id, s->incognito);
         return G_SOURCE_REMOVE;
       },
       start, [](gpointer data) { delete static_cast<Start*>(data); });
 }
 
-bool ChatEndpoint::agent_ready(const std::string& profile_id) const {
-  return context_.settings.start_delay_ms == 0 || started_profiles_.count(profile_id) != 0;
+bool ChatEndpoint::thread_busy(const std::string& profile_id, const std::string& thread_id) const {
+  auto it = runners_.find({profile_id, thread_id});
+  return it != runners_.end() && it->second->working();
 }
 
 void ChatEndpoint::bind(ChatSocket& socket, const std::string& thread_id, bool incognito) {

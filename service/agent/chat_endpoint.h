@@ -35,8 +35,8 @@ class ChatEndpoint {
   ChatEndpoint& operator=(const ChatEndpoint&) = delete;
 
   void socket_closed(ChatSocket& socket);
-  // Whether the agent of this profile has finished "starting" (see --agent-start-ms).
-  bool agent_ready(const std::string& profile_id) const;
+  // Whether a turn is running or waiting on this thread (its history must not change under it).
+  bool thread_busy(const std::string& profile_id, const std::string& thread_id) const;
 
  private:
   using ThreadKey = std::pair<std::string, std::string>;  // profile, thread
@@ -59,7 +59,6 @@ class ChatEndpoint {
   std::map<ChatSocket*, std::unique_ptr<ChatSocket>> sockets_;
   std::set<ChatSocket*> closed_;
   std::map<ThreadKey, std::unique_ptr<ThreadRunner>> runners_;
-  std::set<std::string> started_profiles_;
   std::map<ChatSocket*, guint> start_timers_;
   guint cleanup_source_ = 0;
 };

@@ -25,7 +25,24 @@ std::string trimmed(const std::string& text, const char* extra = "") {
   return text.substr(begin, text.find_last_not_of(blank) - begin + 1);
 }
 
-// The words after the first of `keys` found in the message, or nothing when none is there.
+std::int64_t estimate_tokens(const std::string& text) { return 200 + static_cast<std::int64_t>(text.size()) / 4; }
+
+}  // namespace
+
+std::string words_of_user(const std::string& content) {
+  static const std::string kOpening = "[System: ";
+  std::string rest = content;
+  while (rest.rfind(kOpening, 0) == 0) {
+    // A block ends at a "]" closing its last line: before a line break, or at the very end.
+    const std::size_t close = rest.find("]\n");
+    if (close == std::string::npos) return rest.back() == ']' ? "" : rest;
+    std::size_t next = close + 2;
+    if (next < rest.size() && rest[next] == '\n') ++next;
+    rest = rest.substr(next);
+  }
+  return rest;
+}
+
 std::optional<std::string> after_keyword(const std::string& text, std::initializer_list<const char*> keys) {
   const std::string folded = lower(text);
   for (const char* key : keys) {
@@ -50,10 +67,6 @@ std::string first_words(const std::string& text, int count) {
   }
   return trimmed(out);
 }
-
-std::int64_t estimate_tokens(const std::string& text) { return 200 + static_cast<std::int64_t>(text.size()) / 4; }
-
-}  // namespace
 
 std::vector<std::string> stream_pieces(const std::string& text, std::size_t size) {
   std::vector<std::string> pieces;
@@ -104,7 +117,7 @@ std::vector<Step> ScriptedAgent::search_steps(const AgentRequest& request, const
   run.delay_ms = pacing_ms_;
   const std::string profile = request.profile_id;
   run.action = [this, profile, query, call_id]() {
-    const auto found = data_.search(profile, query, 5);
+    const auto found = tools_.data.search(profile, query, 5);
     json names = json::array();
     for (const auto& item : found) names.push_back({{"id", item.id}, {"name", item.name}, {"kind", item.kind}});
     std::vector<Step> next;
@@ -157,7 +170,7 @@ std::vector<Step> ScriptedAgent::note_steps(const AgentRequest& request, const s
   run.delay_ms = pacing_ms_;
   const std::string profile = request.profile_id;
   run.action = [this, profile, title, text, call_id]() {
-    data_.save_note(profile, title, text);
+    tools_.data.save_note(profile, title, text);
     std::vector<Step> next;
     next.push_back(event({{"type", "tool_result"},
                           {"name", "vault"},
@@ -187,7 +200,7 @@ std::vector<Step> ScriptedAgent::email_steps(const AgentRequest& request, const 
   const std::string to = request.user_email;
   send.action = [this, to, subject, text, call_id]() {
     // Only ever the account's own address: the local agent never writes to anyone else.
-    mailer_.send({to, subject, text, std::nullopt, std::nullopt, storage::now_ms()});
+    tools_.mailer.send({to, subject, text, std::nullopt, std::nullopt, storage::now_ms()});
     std::vector<Step> next;
     next.push_back(event({{"type", "tool_result"},
                           {"name", "gmail_write"},
@@ -203,11 +216,31 @@ std::vector<Step> ScriptedAgent::email_steps(const AgentRequest& request, const 
   return {std::move(ask)};
 }
 
+TurnPreferences ScriptedAgent::preferences_for(const std::string& profile_id) const {
+  return tools_.preferences ? tools_.preferences(profile_id) : TurnPreferences{};
+}
+
+Step ScriptedAgent::action(std::function<std::vector<Step>()> work, int delay_ms) const {
+  Step step;
+  step.kind = Step::Kind::kAction;
+  step.delay_ms = delay_ms;
+  step.action = std::move(work);
+  return step;
+}
+
 TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
   const std::string text = trimmed(request.text);
   std::vector<Step> work;
   std::string plan_text;
-  if (auto query = after_keyword(text, {"look for", "search for", "search", "find"}); query && !query->empty()) {
+  std::function<std::vector<json>()> on_end;
+  if (auto helpers = after_keyword(text, {"subagents to", "subagents for", "subagents on", "subagents", "subagent"})) {
+    const std::string topic = helpers->empty() ? "your question" : first_words(*helpers, 12);
+    work = helper_steps(request, topic, on_end);
+    plan_text = "1. Send two helpers out: one gathers what is known about **" + topic +
+                "**, one checks it.\n2. Sum up what they report.";
+  } else if (auto files = file_work(request, plan_text)) {
+    work = std::move(*files);
+  } else if (auto query = after_keyword(text, {"look for", "search for", "search", "find"}); query && !query->empty()) {
     work = search_steps(request, *query);
     plan_text = "1. Search your notes and files for **" + *query + "**.\n2. Open the best match and tell you what it says.";
   } else if (auto note = after_keyword(text, {"remember", "save a note", "note"}); note && !note->empty()) {
@@ -228,7 +261,8 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
                            "\"\n\nThis is the **local Velto agent**. It answers from a script, but it can:\n\n"
                            "- find things in your notes and files (\"find …\")\n"
                            "- remember a note for you (\"remember …\")\n"
-                           "- email you once you approve (\"email me …\")\n\n"
+                           "- email you once you approve (\"email me …\")\n"
+                           "- make a report or a CSV export for you to download (\"make a report\")\n\n"
                            "```text\nYou said: " + text + "\n```\n",
                        true);
     plan_text = "1. Answer your message.";
@@ -237,11 +271,16 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
                         {"suggestions", {"Find my notes", "Remember that I like tea", "Show me some code"}}}));
   work.push_back(done());
 
+  const TurnPreferences preferences = preferences_for(request.profile_id);
   TurnPlan plan;
+  plan.model = preferences.model;
   plan.input_tokens = estimate_tokens(text);
+  plan.on_end = std::move(on_end);
   plan.steps.push_back(event({{"type", "status"}, {"status", "thinking"}}));
-  for (const std::string& piece : stream_pieces("Reading the message and deciding what to do.", kPieceSize))
-    plan.steps.push_back(event({{"type", "reasoning_delta"}, {"content", piece}}));
+  // "off" answers at once; any other budget (or the platform's) thinks out loud first.
+  if (preferences.reasoning_budget != "off")
+    for (const std::string& piece : stream_pieces("Reading the message and deciding what to do.", kPieceSize))
+      plan.steps.push_back(event({{"type", "reasoning_delta"}, {"content", piece}}));
   if (request.plan_mode) {
     Step ask = event({{"type", "plan_request"}, {"id", next_id("plan")}, {"plan", plan_text}});
     ask.kind = Step::Kind::kApproval;
@@ -262,6 +301,7 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
 
 TurnPlan ScriptedAgent::carry_on(const AgentRequest& request) {
   TurnPlan plan;
+  plan.model = preferences_for(request.profile_id).model;
   plan.input_tokens = estimate_tokens(request.text);
   plan.steps = reply_steps("Carrying on from where I stopped. That is everything now.", false);
   plan.steps.push_back(done());

@@ -4,30 +4,61 @@
 //   "find …" / "search …" / "look for …"  searches notes and Vault items, opens the first note
 //   "remember …" / "note …" / "save …"     saves a note
 //   "email me …"                           asks for approval, then mails the account's own address
+//   "make a report" / "export … csv"       makes a file and links it for download
+//   "link to my file …"                    links an item of the user's Vault for download
+//   "subagents"                            sends the work out to two helpers and waits for them
 //   "code"                                 answers with several code blocks
 // anything else gets a Markdown reply with a code block. In plan mode every turn first asks
-// for approval of its plan. Every turn streams status, reasoning, tools, text in small
-// chunks, follow-ups, a summary for long replies and "done" with model and token counts.
+// for approval of its plan. Every turn streams status, reasoning (unless the user turned
+// reasoning off), tools, text in small chunks, follow-ups, a summary for long replies and
+// "done" with the user's model and token counts.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "agent/deliverables.h"
+#include "agent/subagent_store.h"
+#include "agent/thread_store.h"
 #include "agent/turn_plan.h"
+#include "agent/turn_preferences.h"
 #include "agent/workspace_data.h"
 #include "mail/mailer.h"
 
 namespace velto::agent {
 
+// What the user wrote, without the leading "[System: …]" blocks the client puts before it (the
+// Vault items attached to the message): the agent decides its work from the user's own words, so
+// an item's name or the block's instructions must not read as a request.
+std::string words_of_user(const std::string& content);
+
 struct AgentRequest {
   std::string text;
   bool plan_mode = false;
+  std::string user_id;
   std::string profile_id;
   std::string user_email;
+  std::string thread_id;
+  bool incognito = false;  // nothing of the turn may be kept: no files made, no helpers
 };
+
+// What the agent's tools work on.
+struct AgentTools {
+  WorkspaceData& data;
+  mail::Mailer& mailer;
+  Deliverables& deliverables;
+  SubagentStore& subagents;
+  ThreadStore& threads;  // the helpers' own transcripts
+  TurnPreferencesSource preferences;  // empty: the default model, reasoning on
+};
+
+struct HelperRun;  // scripted_agent_subagents.cpp
+struct HelperProgress;
 
 class ScriptedAgent {
  public:
-  ScriptedAgent(WorkspaceData& data, mail::Mailer& mailer, const int& pacing_ms)
-      : data_(data), mailer_(mailer), pacing_ms_(pacing_ms) {}
+  ScriptedAgent(AgentTools tools, const int& pacing_ms) : tools_(std::move(tools)), pacing_ms_(pacing_ms) {}
 
   TurnPlan plan_for(const AgentRequest& request);
   // "continue" after a turn stopped at its step or time limit.
@@ -38,17 +69,35 @@ class ScriptedAgent {
   std::vector<Step> search_steps(const AgentRequest& request, const std::string& query);
   std::vector<Step> note_steps(const AgentRequest& request, const std::string& text);
   std::vector<Step> email_steps(const AgentRequest& request, const std::string& text);
+  // scripted_agent_files.cpp: "make a report", "export … csv", "link to my file …".
+  // Nothing when the message asks for none of them.
+  std::optional<std::vector<Step>> file_work(const AgentRequest& request, std::string& plan_text);
+  std::vector<Step> made_file_steps(const AgentRequest& request, bool csv);
+  std::vector<Step> vault_link_steps(const AgentRequest& request, const std::string& query);
+  // scripted_agent_subagents.cpp: "spawn_subagents" with two helpers that stream their
+  // progress and can be stopped one by one; `on_end` settles helpers a stopped turn left.
+  std::vector<Step> helper_steps(const AgentRequest& request, const std::string& topic,
+                                 std::function<std::vector<nlohmann::json>()>& on_end);
+  std::vector<Step> helpers_finished(const std::shared_ptr<HelperRun>& run);
+  // Records how a helper ended, keeps what it wrote as its thread, and returns its event.
+  nlohmann::json end_helper(HelperRun& run, HelperProgress& helper, const std::string& status);
+  Step action(std::function<std::vector<Step>()> work, int delay_ms) const;
   Step event(nlohmann::json body) const { return Step::emit(std::move(body), pacing_ms_); }
   Step done() const;
   std::string next_id(const char* prefix);
+  TurnPreferences preferences_for(const std::string& profile_id) const;
 
-  WorkspaceData& data_;
-  mail::Mailer& mailer_;
+  AgentTools tools_;
   const int& pacing_ms_;
   std::uint64_t counter_ = 0;
 };
 
 // Splits text into the small deltas a model streams, never inside a UTF-8 character.
 std::vector<std::string> stream_pieces(const std::string& text, std::size_t size);
+
+// The words after the first of `keys` found at the start of a word in the message (any
+// case), trimmed of punctuation; nothing when none is there.
+std::optional<std::string> after_keyword(const std::string& text, std::initializer_list<const char*> keys);
+std::string first_words(const std::string& text, int count);
 
 }  // namespace velto::agent

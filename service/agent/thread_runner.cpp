@@ -82,14 +82,22 @@ void ThreadRunner::start_next() {
   if (queue_.empty()) return;
   Pending next = std::move(queue_.front());
   queue_.pop_front();
+  AgentRequest request;
+  request.text = words_of_user(next.text);
+  request.plan_mode = next.plan_mode;
+  request.user_id = who_.user_id;
+  request.profile_id = who_.profile_id;
+  request.thread_id = thread_id_;
+  request.incognito = incognito_;
   TurnPlan plan;
   if (next.carry_on) {
-    plan = context_.agent.carry_on({next.text, next.plan_mode, who_.profile_id, ""});
+    plan = context_.agent.carry_on(request);
   } else if (const Scenario* scenario = context_.scenarios.match(next.text)) {
     plan.steps = scenario_steps(*scenario);
   } else {
     auto user = context_.users.find_by_id(who_.user_id);
-    plan = context_.agent.plan_for({next.text, next.plan_mode, who_.profile_id, user ? user->email : ""});
+    request.user_email = user ? user->email : "";
+    plan = context_.agent.plan_for(request);
   }
   TurnStorage storage;
   if (!incognito_) storage = {&context_.threads, who_.profile_id, thread_id_};

@@ -26,7 +26,8 @@ class ThreadRunner : public TurnOutput {
 
   const std::string& thread_id() const { return thread_id_; }
   bool incognito() const { return incognito_; }
-  bool idle() const { return sockets_.empty() && !turn_ && queue_.empty(); }
+  bool idle() const { return sockets_.empty() && !working(); }
+  bool working() const { return turn_ || !queue_.empty(); }
 
   void join(ChatSocket& socket);
   void leave(ChatSocket& socket);

@@ -30,6 +30,15 @@ json parse_body(const std::string& text) {
   return body.is_object() ? body : json::object();
 }
 
+void fail_running_tools(json& body, const char* reason) {
+  if (!body.contains("tools") || !body["tools"].is_array()) return;
+  for (json& tool : body["tools"])
+    if (tool.is_object() && tool.value("status", "") == "running") {
+      tool["status"] = "error";
+      tool["reason"] = reason;
+    }
+}
+
 }  // namespace
 
 json thread_summary_json(const ThreadSummary& thread) {
@@ -60,10 +69,119 @@ void ThreadStore::touch_thread(const std::string& profile_id, const std::string&
       .run();
 }
 
-bool ThreadStore::has_client_message(const std::string& profile_id, const std::string& client_id) {
-  auto query = db_.prepare("SELECT 1 FROM agent_messages WHERE profile_id = ? AND client_id = ?");
+template <typename Work>
+auto ThreadStore::in_transaction(Work&& work) {
+  db_.exec("BEGIN IMMEDIATE");
+  try {
+    auto result = work();
+    db_.exec("COMMIT");
+    return result;
+  } catch (...) {
+    db_.exec("ROLLBACK");
+    throw;
+  }
+}
+
+bool ThreadStore::retired(const std::string& profile_id, const std::string& client_id) {
+  auto query = db_.prepare("SELECT 1 FROM agent_retired_client_ids WHERE profile_id = ? AND client_id = ?");
   query.bind_all(profile_id, client_id);
   return query.step();
+}
+
+bool ThreadStore::has_client_message(const std::string& profile_id, const std::string& client_id) {
+  auto query = db_.prepare(
+      "SELECT 1 FROM agent_messages WHERE profile_id = ?1 AND client_id = ?2 UNION ALL "
+      "SELECT 1 FROM agent_retired_client_ids WHERE profile_id = ?1 AND client_id = ?2");
+  query.bind_all(profile_id, client_id);
+  return query.step();
+}
+
+void ThreadStore::insert_row(const std::string& profile_id, const std::string& thread_id, const std::string& role,
+                             const json& body, std::int64_t created_at) {
+  db_.prepare(
+         "INSERT INTO agent_messages (profile_id, thread_id, client_id, role, body, streaming, created_at) "
+         "VALUES (?, ?, NULL, ?, ?, 0, ?)")
+      .bind_all(profile_id, thread_id, role, body.dump(), created_at)
+      .run();
+}
+
+void ThreadStore::add_messages(const std::string& profile_id, const std::string& thread_id,
+                               const std::vector<json>& messages) {
+  const std::int64_t now = storage::now_ms();
+  in_transaction([&] {
+    touch_thread(profile_id, thread_id, now);
+    for (const json& message : messages) insert_row(profile_id, thread_id, message.value("role", "assistant"), message, now);
+    return true;
+  });
+}
+
+void ThreadStore::remove_rows_from(const std::string& profile_id, const std::string& thread_id,
+                                   std::int64_t first_row) {
+  db_.prepare(
+         "INSERT OR IGNORE INTO agent_retired_client_ids (profile_id, client_id) SELECT profile_id, client_id "
+         "FROM agent_messages WHERE profile_id = ? AND thread_id = ? AND id >= ? AND client_id IS NOT NULL")
+      .bind_all(profile_id, thread_id, first_row)
+      .run();
+  db_.prepare("DELETE FROM agent_messages WHERE profile_id = ? AND thread_id = ? AND id >= ?")
+      .bind_all(profile_id, thread_id, first_row)
+      .run();
+}
+
+std::optional<std::int64_t> ThreadStore::truncate_at_user(const std::string& profile_id, const std::string& thread_id,
+                                                          std::int64_t user_ordinal) {
+  if (user_ordinal < 0) return std::nullopt;
+  return in_transaction([&]() -> std::optional<std::int64_t> {
+    auto cut = db_.prepare(
+        "SELECT id FROM agent_messages WHERE profile_id = ? AND thread_id = ? AND role = 'user' ORDER BY id "
+        "LIMIT 1 OFFSET ?");
+    cut.bind_all(profile_id, thread_id, user_ordinal);
+    if (!cut.step()) return std::nullopt;
+    const std::int64_t first_row = cut.integer(0);
+    auto counted = db_.prepare("SELECT COUNT(*) FROM agent_messages WHERE profile_id = ? AND thread_id = ? AND id >= ?");
+    counted.bind_all(profile_id, thread_id, first_row);
+    counted.step();
+    const std::int64_t removed = counted.integer(0);
+    remove_rows_from(profile_id, thread_id, first_row);
+    db_.prepare(
+           "DELETE FROM agent_threads WHERE profile_id = ?1 AND thread_id = ?2 AND NOT EXISTS (SELECT 1 FROM "
+           "agent_messages WHERE profile_id = ?1 AND thread_id = ?2)")
+        .bind_all(profile_id, thread_id)
+        .run();
+    return removed;
+  });
+}
+
+void ThreadStore::replace_history(const std::string& profile_id, const std::string& thread_id,
+                                  const std::vector<json>& messages) {
+  const std::int64_t now = storage::now_ms();
+  in_transaction([&] {
+    remove_rows_from(profile_id, thread_id, 0);
+    touch_thread(profile_id, thread_id, now);
+    for (const json& message : messages) insert_row(profile_id, thread_id, message.value("role", "assistant"), message, now);
+    return true;
+  });
+}
+
+bool ThreadStore::copy_thread(const std::string& profile_id, const std::string& from, const std::string& to) {
+  if (!find(profile_id, from)) return false;
+  const std::int64_t now = storage::now_ms();
+  return in_transaction([&] {
+    touch_thread(profile_id, to, now);
+    auto rows = db_.prepare(
+        "SELECT role, body, streaming, created_at FROM agent_messages WHERE profile_id = ? AND thread_id = ? "
+        "ORDER BY id");
+    rows.bind_all(profile_id, from);
+    while (rows.step()) {
+      json body = parse_body(rows.text(1));
+      // The copy never streams: the reply goes on in the original thread only.
+      if (rows.integer(2) == 1) {
+        fail_running_tools(body, "Copied before this step finished.");
+        if (!body.contains("at")) body["at"] = now;
+      }
+      insert_row(profile_id, to, rows.text(0), body, rows.integer(3));
+    }
+    return true;
+  });
 }
 
 bool ThreadStore::add_user_message(const std::string& profile_id, const std::string& thread_id,
@@ -71,6 +189,10 @@ bool ThreadStore::add_user_message(const std::string& profile_id, const std::str
   const std::int64_t now = storage::now_ms();
   db_.exec("BEGIN IMMEDIATE");
   try {
+    if (retired(profile_id, client_id)) {
+      db_.exec("ROLLBACK");
+      return false;
+    }
     touch_thread(profile_id, thread_id, now);
     // The unique index on (profile, client id) makes a repeat a no-op, even if two sockets
     // deliver the same outbox entry at once.
@@ -125,7 +247,10 @@ void ThreadStore::update_assistant_message(std::int64_t row, const json& message
 }
 
 ThreadPage ThreadStore::list(const std::string& profile_id, const ThreadListQuery& query) {
-  std::string where = " WHERE t.profile_id = ?1";
+  // A helper's own transcript is read through its subagent row, not listed as a conversation.
+  std::string where =
+      " WHERE t.profile_id = ?1 AND NOT EXISTS (SELECT 1 FROM agent_subagents a WHERE a.profile_id = t.profile_id "
+      "AND a.child_id = t.thread_id)";
   if (query.channels == "exclude") where += " AND t.thread_id NOT LIKE 'ch-%'";
   if (query.channels == "only") where += " AND t.thread_id LIKE 'ch-%'";
   if (!query.search.empty())
@@ -133,7 +258,7 @@ ThreadPage ThreadStore::list(const std::string& profile_id, const ThreadListQuer
         " AND (t.thread_id LIKE ?2 ESCAPE '\\' OR EXISTS (SELECT 1 FROM agent_messages s WHERE s.profile_id = "
         "t.profile_id AND s.thread_id = t.thread_id AND s.body LIKE ?2 ESCAPE '\\'))";
   // Only these fixed fragments ever reach the SQL text; the values are bound.
-  std::string order = query.sort_by == "name"            ? "t.thread_id"
+  std::string order = query.sort_by == "name"            ? "thread_name COLLATE NOCASE"
                       : query.sort_by == "message_count" ? "message_count"
                                                          : "t.last_activity";
   order += query.ascending ? " ASC" : " DESC";
@@ -148,7 +273,10 @@ ThreadPage ThreadStore::list(const std::string& profile_id, const ThreadListQuer
 
   auto rows = db_.prepare(
       "SELECT t.thread_id, t.created_at, t.last_activity, (SELECT COUNT(*) FROM agent_messages m WHERE "
-      "m.profile_id = t.profile_id AND m.thread_id = t.thread_id) AS message_count FROM agent_threads t" +
+      "m.profile_id = t.profile_id AND m.thread_id = t.thread_id) AS message_count, COALESCE((SELECT "
+      "trim(json_extract(n.body, '$.content'), char(32, 9, 10, 13)) FROM agent_messages n WHERE n.profile_id = t.profile_id AND "
+      "n.thread_id = t.thread_id AND n.role = 'user' ORDER BY n.id LIMIT 1), t.thread_id) AS thread_name "
+      "FROM agent_threads t" +
       where + " ORDER BY " + order + ", t.thread_id LIMIT ?3 OFFSET ?4");
   rows.bind(1, profile_id);
   if (!query.search.empty()) rows.bind(2, pattern);
@@ -189,12 +317,7 @@ void ThreadStore::settle_interrupted_turns() {
     while (rows.step()) open.emplace_back(rows.integer(0), parse_body(rows.text(1)));
   }
   for (auto& [row, body] : open) {
-    if (body.contains("tools") && body["tools"].is_array())
-      for (json& tool : body["tools"])
-        if (tool.value("status", "") == "running") {
-          tool["status"] = "error";
-          tool["reason"] = "Velto restarted before this step finished.";
-        }
+    fail_running_tools(body, "Velto restarted before this step finished.");
     if (!body.contains("at")) body["at"] = body.value("startedAt", storage::now_ms());
     update_assistant_message(row, body, true);
   }

@@ -204,6 +204,13 @@ void Turn::replay_pending_approval() {
 void Turn::end(const char* settle_reason) {
   ended_ = true;
   cancel_timers();
+  if (plan_.on_end) {
+    try {
+      for (const json& event : plan_.on_end()) output_.emit(event);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "agent: could not settle a turn's helpers: %s\n", error.what());
+    }
+  }
   if (record_) {
     record_->settle(storage::now_ms(), settle_reason);
     save(true);

@@ -40,6 +40,10 @@ struct TurnPlan {
   // The reply to a steering message, replacing what was left of the turn; without it the
   // turn acknowledges the message and goes on as planned.
   std::function<std::vector<Step>(const std::string& content)> on_steer;
+  // Runs once when the turn ends, however it ends (done, stopped, failed): work the turn
+  // started elsewhere (its helpers) must not be left running behind it. The events it
+  // returns tell the watchers how that work ended.
+  std::function<std::vector<nlohmann::json>()> on_end;
 };
 
 }  // namespace velto::agent

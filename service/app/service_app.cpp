@@ -25,7 +25,9 @@
 #include "health/health_routes.h"
 #include "http/api_server.h"
 #include "pages/page_source_routes.h"
+#include "settings/agent_configuration.h"
 #include "storage/schema.h"
+#include "tasks/task_create_route.h"
 #include "tasks/task_routes.h"
 #include "tasks/task_seed_routes.h"
 #include "v1/me_routes.h"
@@ -75,7 +77,9 @@ struct ServiceApp::Parts {
   workflows::RunStore run_store{db, workflow_store};
   tasks::TaskStore task_store{db};
   contacts::ContactStore contact_store{db};
+  settings::AgentConfiguration agent_configuration{db, secret_box, profiles};
   auth::RateLimiter rate_limiter;
+  crypto::SigningKey signing_key;
   auth::AccessTokens access_tokens;
   mail::Mailer mailer;
   dev::FaultInjector faults;
@@ -94,7 +98,8 @@ struct ServiceApp::Parts {
         db((data_dir / "velto.db").string()),
         secrets_key(crypto::load_or_create_key_file(data_dir / "secrets.key",
                                                     "everyone with two-factor on will have to set it up again")),
-        access_tokens(crypto::load_or_create_signing_key(data_dir)),
+        signing_key(crypto::load_or_create_signing_key(data_dir)),
+        access_tokens(signing_key),
         mailer(o.dev),
         api(router, access_tokens, o.dev ? &faults : nullptr),
         web(o.web_root),
@@ -125,10 +130,17 @@ struct ServiceApp::Parts {
     pages::register_page_source_routes(router, workflow_store);  // before "/workflows/:id"
     workflows::register_workflow_routes(router, workflow_store, run_store);
     tasks::register_task_routes(router, task_store);
+    tasks::register_task_create_route(router, task_store, users);
+    agent_configuration.register_routes(router);
     contacts::register_contact_routes(router, contact_store);
     if (o.dev) dev::register_dev_routes(router, mailer, faults);
-    agent = std::make_unique<agent::AgentService>(api.soup_server(), router, db, users, profiles, access_tokens,
-                                                  mailer, o.agent, o.dev);
+    agent = std::make_unique<agent::AgentService>(
+        agent::AgentDependencies{api.soup_server(), router, db, users, profiles, access_tokens, signing_key, mailer,
+                                 *vault, context.api_base_url,
+                                 [this](const std::string& profile_id) {
+                                   return agent_configuration.for_turn(profile_id);
+                                 }},
+        options.agent, o.dev);
     if (o.dev) {
       workflows::register_workflow_seed_routes(router, access_tokens, workflow_store, run_store);
       tasks::register_task_seed_routes(router, access_tokens, task_store);

@@ -60,7 +60,12 @@ void on_refused_by_libsoup(SoupServer*, SoupServerMessage* msg, gpointer) {
 
 }  // namespace
 
-bool needs_access_token(const std::string& path) { return has_prefix(path, "/v1") || has_prefix(path, "/api/agent"); }
+bool needs_access_token(const std::string& path) {
+  // Download links the agent writes are opened by the browser itself, with no bearer: their
+  // own token authorises them (agent/deliverable_routes).
+  if (path == "/api/agent/deliverables/download" || path == "/api/agent/deliverables/vault-download") return false;
+  return has_prefix(path, "/v1") || has_prefix(path, "/api/agent");
+}
 
 ApiServer::ApiServer(const Router& router, const auth::AccessTokens& tokens, dev::FaultInjector* faults)
     : server_(soup_server_new("server-header", "velto-service", nullptr)), router_(router), tokens_(tokens), faults_(faults) {

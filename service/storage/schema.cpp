@@ -326,6 +326,50 @@ constexpr const char* kSteps[] = {
       updated_at INTEGER NOT NULL
     );
     )sql",
+    R"sql(
+    CREATE TABLE agent_subagents (
+      child_id TEXT PRIMARY KEY,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      thread_id TEXT NOT NULL,
+      role TEXT NOT NULL,
+      task TEXT NOT NULL,
+      status TEXT NOT NULL,
+      result TEXT NOT NULL DEFAULT '',
+      created_at INTEGER NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE INDEX agent_subagents_by_thread ON agent_subagents(profile_id, thread_id, created_at);
+    CREATE INDEX agent_subagents_running ON agent_subagents(status) WHERE status = 'running';
+    CREATE TABLE agent_retired_client_ids (
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      client_id TEXT NOT NULL,
+      PRIMARY KEY (profile_id, client_id)
+    ) WITHOUT ROWID;
+    CREATE TABLE agent_deliverables (
+      id TEXT PRIMARY KEY,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      file_name TEXT NOT NULL,
+      content_type TEXT NOT NULL,
+      content TEXT NOT NULL,
+      created_at INTEGER NOT NULL
+    );
+    CREATE TABLE agent_settings (
+      profile_id TEXT PRIMARY KEY REFERENCES profiles(id) ON DELETE CASCADE,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      record TEXT NOT NULL,
+      updated_at INTEGER NOT NULL
+    );
+    CREATE TABLE agent_model_settings (
+      profile_id TEXT PRIMARY KEY REFERENCES profiles(id) ON DELETE CASCADE,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      provider TEXT NOT NULL,
+      model TEXT NOT NULL,
+      base_url TEXT,
+      sealed_api_key TEXT,
+      updated_at INTEGER NOT NULL
+    );
+    )sql",
 };
 
 }  // namespace

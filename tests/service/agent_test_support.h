@@ -2,6 +2,8 @@
 // Shared pieces of the agent socket tests: a signed-in account with its access token, and
 // reading the stored conversation back through the session routes.
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <string>
 
@@ -11,6 +13,20 @@
 #include "test_accounts.h"
 
 namespace velto::test {
+
+// A suite whose cases share one service with the agent paced for speed (2 ms between pieces).
+class QuickAgentSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { service_ = new ServiceProcess(ServiceProcess::Config{true, {"--agent-pacing-ms", "2"}, {}}); }
+  static void TearDownTestSuite() {
+    delete service_;
+    service_ = nullptr;
+  }
+  static ServiceProcess& service() { return *service_; }
+
+ private:
+  static inline ServiceProcess* service_ = nullptr;
+};
 
 struct ChatAccount {
   Account account;

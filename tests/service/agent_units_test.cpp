@@ -1,5 +1,6 @@
 // The agent's pure pieces, linked directly: reading client frames, folding events into the
-// stored message, reading scenario files and cutting text into stream deltas.
+// stored message, reading scenario files, cutting text into stream deltas and summing up a
+// conversation when it is compacted.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <fstream>
 #include <variant>
 
+#include <glib.h>
+
 #include "agent/client_frame.h"
+#include "agent/compaction.h"
 #include "agent/scenario_library.h"
 #include "agent/scripted_agent.h"
 #include "agent/turn_record.h"
@@ -186,6 +190,54 @@ TEST(AgentStreaming, PiecesNeverSplitACharacterAndJoinBackToTheText) {
     }
     EXPECT_EQ(joined, text);
   }
+}
+
+TEST(AgentRequests, TheUsersOwnWordsComeWithoutTheAttachmentBlocks) {
+  const std::string block =
+      "[System: User attached vault items. Fetch each with the vault tool (action=fetch_content) before answering.\n"
+      "- item_id=01HA name=Trip [draft] kind=note\n"
+      "Labeling may still be in progress; tags can be read later via the vault tool (action=search).]";
+  const struct {
+    std::string content;
+    std::string words;
+  } cases[] = {
+      {"Search for Lisbon", "Search for Lisbon"},
+      {block + "\n\nHere is my packing list", "Here is my packing list"},
+      {block + "\n\n[System: Another note.]\nWhat does it say?", "What does it say?"},
+      {block, ""},
+      {"[System: never closed", "[System: never closed"},
+      {"Tell me about [System: things]\n", "Tell me about [System: things]\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(words_of_user(c.content), c.words) << c.content;
+}
+
+TEST(AgentCompaction, AnEarlierSummaryStaysAndEachLaterExchangeAddsALine) {
+  std::string long_line = "a";
+  for (int i = 0; i < 100; ++i) long_line += "é";  // byte 120 is the middle of a character
+  const std::vector<json> messages = {
+      {{"role", "user"}, {"content", "Compact this conversation."}},
+      {{"role", "assistant"}, {"content", "Here is the conversation so far, compacted:\n\n- You: a\n  - Velto: b\n"}},
+      {{"role", "user"}, {"content", "\n## next question\nsecond line"}},
+      {{"role", "assistant"}, {"content", ""}, {"segments", {"first step", "  ", "last words\nmore"}}},
+      {{"role", "user"}, {"content", long_line}},
+      {{"role", "assistant"}, {"content", "   "}},
+  };
+  const std::string summary = compacted_summary(messages);
+  const std::string head = "Here is the conversation so far, compacted:\n\n- You: a\n  - Velto: b\n"
+                           "- You: next question\n  - Velto: last words\n- You: ";
+  ASSERT_EQ(summary.substr(0, head.size()), head) << summary;
+  const std::string cut = summary.substr(head.size());
+  EXPECT_TRUE(g_utf8_validate(cut.data(), static_cast<gssize>(cut.size()), nullptr)) << "cut at a whole character";
+  EXPECT_EQ(cut.substr(cut.size() - 4), "…\n");
+  EXPECT_LE(cut.size(), 120u + 4u);
+  EXPECT_EQ(summary.find("Compact this conversation."), std::string::npos);
+
+  EXPECT_FALSE(compacted_history({messages.begin(), messages.begin() + 3}, 1)) << "three messages are too few";
+  const auto history = compacted_history(messages, 42);
+  ASSERT_TRUE(history);
+  ASSERT_EQ(history->size(), 2u);
+  EXPECT_EQ((*history)[0], (json{{"role", "user"}, {"content", "Compact this conversation."}, {"at", 42}}));
+  EXPECT_EQ((*history)[1]["content"], summary);
 }
 
 }  // namespace

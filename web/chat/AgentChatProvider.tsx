@@ -108,8 +108,8 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
   const sessions = useSyncExternalStore(controller.sessions.subscribe, controller.sessions.getState);
   // Merging is a pass over the whole transcript: only redone when one of its inputs changes.
   const messages = useMemo(
-    () => mergedMessages(transcript.messages, pending, state.activeSessionId),
-    [transcript.messages, pending, state.activeSessionId],
+    () => mergedMessages(transcript.messages, pending, state.activeSessionId, state.incognito),
+    [transcript.messages, pending, state.activeSessionId, state.incognito],
   );
 
   const actions = useMemo<AgentChatValue["actions"]>(

@@ -72,7 +72,10 @@ export class ChatController {
         this.outbox.forgetSent();
         this.transcript.dropPendingReasoning();
       },
-      onHandshake: () => deps.markStale?.("tasks"),
+      onHandshake: () => {
+        deps.markStale?.("tasks");
+        this.sessions.onReconnected();
+      },
       onSessionStart: (session, previous) => this.onSessionStart(session, previous),
     });
     const api = deps.sessionsApi ?? createSessionsApi();

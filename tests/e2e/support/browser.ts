@@ -3,7 +3,8 @@
 import { chromium, type Browser } from "playwright-core";
 import { chromiumBinary, requireProgram } from "./paths";
 
-export function launchChromium(): Promise<Browser> {
+/** `extraArgs`: more command-line switches for this browser, such as host resolver rules. */
+export function launchChromium(extraArgs: string[] = []): Promise<Browser> {
   return chromium.launch({
     executablePath: requireProgram(chromiumBinary, "Chromium (Debian package chromium)"),
     args: [
@@ -13,6 +14,7 @@ export function launchChromium(): Promise<Browser> {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...extraArgs,
     ],
   });
 }

@@ -3,7 +3,7 @@
 // { value: { error, message } } with an error status and are thrown here with both parts.
 
 const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";
-export const Keys = { control: "\uE009", shift: "\uE008" } as const;
+export const Keys = { control: "\uE009", shift: "\uE008", enter: "\uE007", escape: "\uE00C" } as const;
 
 export interface ElementRef {
   [ELEMENT_KEY]: string;
@@ -124,6 +124,11 @@ export class WebDriverSession {
       ],
     });
     await this.send("DELETE", "/actions");
+  }
+
+  /** Types `text` into the element as keystrokes (Enter is "\uE007"). */
+  sendKeys(element: ElementRef, text: string): Promise<unknown> {
+    return this.send("POST", `/element/${element[ELEMENT_KEY]}/value`, { text });
   }
 
   switchToFrame(element: ElementRef | null): Promise<unknown> {

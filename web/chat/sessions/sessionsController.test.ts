@@ -240,6 +240,18 @@ describe("switching threads", () => {
     expect(chat.sessions().switchError).toBeNull();
   });
 
+  test("a read that succeeds later, on the thread's session_start, takes the switch error away", async () => {
+    const chat = await setup({ prepare: (s) => (s.threads.set("t1", conversation("plan?")), s.failing.add("GET /api/agent/api/sessions/t1/messages")) });
+    await chat.bind("home");
+    await chat.controller.sessions.switchSession("t1");
+    expect(chat.sessions().switchError).toBe("Could not load conversation.");
+
+    chat.service.failing.clear();
+    await chat.bind("t1");
+    expect(chat.sessions().switchError).toBeNull();
+    expect(chat.contents()).toEqual(["plan?"]);
+  });
+
   test("a thread read while the service is unreachable comes from its offline copy, without an error", async () => {
     const copy = [{ id: "hist-t1-0", role: "user" as const, content: "kept offline", createdAt: 1 }];
     const chat = await setup({ offline: memoryOffline({ p1: [{ sessionId: "t1", messages: copy, at: 1 }] }) });
@@ -376,6 +388,20 @@ describe("the session list", () => {
     chat.service.failing.clear();
     await chat.controller.sessions.refreshSessions();
     expect(chat.sessions().sessionsError).toBeNull();
+  });
+
+  test("a list that failed while the service was away is read again once a socket is back", async () => {
+    const chat = await setup({ prepare: (s) => s.listed.push(...entries(3)) });
+    chat.service.setUnreachable(true);
+    await chat.controller.sessions.refreshSessions();
+    expect(chat.sessions().sessionsError).not.toBeNull();
+
+    chat.service.setUnreachable(false);
+    const reads = chat.service.listReads().length;
+    await chat.bind("home");
+    expect(chat.service.listReads().length).toBe(reads + 1);
+    expect(chat.sessions().sessionsError).toBeNull();
+    expect(chat.sessions().list).toHaveLength(3);
   });
 });
 

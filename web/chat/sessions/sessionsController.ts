@@ -163,6 +163,11 @@ export class SessionsController {
     }
   }
 
+  /** A socket reached the service: a list that failed while it was away is read again. */
+  onReconnected(): void {
+    if (this.state.sessionsError !== null) void this.refreshSessions();
+  }
+
   /** Someone started or stopped working in a thread: its list entry shows it. */
   onThreadActivity(sessionId: string | null, working: boolean): void {
     if (sessionId === null) return;
@@ -194,6 +199,8 @@ export class SessionsController {
     if (result.messages.length > 0) this.cache.set(sessionId, result.messages);
     if (result.messages.length > 0 || showErrors) this.deps.transcript.setMessages(result.messages);
     if (result.error && showErrors) this.update({ switchError: result.error });
+    // The thread was read after all (the service is back): an earlier failure no longer holds.
+    else if (!result.error && this.state.switchError !== null) this.update({ switchError: null });
   }
 
   prefetchSession(sessionId: string): void {

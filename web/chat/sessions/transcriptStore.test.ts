@@ -19,6 +19,7 @@ describe("mergedMessages", () => {
       [message("m1"), message("m2")],
       [entry("m2", "home"), entry("m3", null, { attachments }), entry("m4", "other"), entry("m5", "home", { prefix: "About" })],
       "home",
+      false,
     );
     expect(merged).toEqual([
       message("m1"),
@@ -30,7 +31,16 @@ describe("mergedMessages", () => {
 
   test("an empty outbox hands the transcript back as it is", () => {
     const transcript = [message("m1")];
-    expect(mergedMessages(transcript, [], "home")).toBe(transcript);
+    expect(mergedMessages(transcript, [], "home", false)).toBe(transcript);
+  });
+
+  // After a restart while the service is unreachable no thread has been named yet.
+  test.each([
+    { incognito: false, shown: ["typed-at-home", "typed-before-any-thread"] },
+    { incognito: true, shown: ["typed-before-any-thread"] },
+  ])("before the service names the thread (incognito $incognito), waiting messages of the standing thread show", ({ incognito, shown }) => {
+    const outbox = [entry("typed-at-home", "home"), entry("typed-before-any-thread", null), entry("typed-elsewhere", "ch-2")];
+    expect(mergedMessages([], outbox, null, incognito).map((m) => m.id)).toEqual(shown);
   });
 });
 

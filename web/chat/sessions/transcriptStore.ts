@@ -5,6 +5,7 @@
 import { newMessageId, newToolId } from "../clientIds";
 import { applyTranscriptEvent, emptyTranscriptState, type TranscriptEvent, type TranscriptState } from "../transcript/assembly";
 import type { ChatEventHandlers, ChatMessage, OutboxEntry } from "../types";
+import { HOME_THREAD } from "./threadIds";
 
 export class TranscriptStore {
   private state: TranscriptState = emptyTranscriptState();
@@ -123,14 +124,18 @@ export class TranscriptStore {
 
 /**
  * What the transcript view lists: the transcript, with messages still in the outbox marked
- * pending, then the outbox entries of this thread the transcript does not hold yet.
+ * pending, then the outbox entries of this thread the transcript does not hold yet. Until the
+ * service names the thread (a fresh start while it is unreachable), a chat that is not incognito
+ * is the standing one, so messages written to it earlier still show as waiting.
  */
 export function mergedMessages(
   transcript: readonly ChatMessage[],
   outbox: readonly OutboxEntry[],
   activeSessionId: string | null,
+  incognito: boolean,
 ): readonly ChatMessage[] {
   if (outbox.length === 0) return transcript;
+  const thread = activeSessionId ?? (incognito ? null : HOME_THREAD);
   const waiting = new Set(outbox.map((entry) => entry.id));
   const shown = new Set<string>();
   const merged = transcript.map((message) => {
@@ -139,7 +144,7 @@ export function mergedMessages(
   });
   for (const entry of outbox) {
     if (shown.has(entry.id)) continue;
-    if (entry.sessionId !== null && entry.sessionId !== activeSessionId) continue;
+    if (entry.sessionId !== null && entry.sessionId !== thread) continue;
     merged.push({
       id: entry.id,
       role: "user",

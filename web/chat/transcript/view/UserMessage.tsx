@@ -76,7 +76,7 @@ export const UserMessage = memo(function UserMessage({ message, side, header, or
   if (editing && canEdit) return <EditBox message={message} ordinal={ordinal} onDone={() => setEditing(false)} />;
 
   return (
-    <div className={cx("group flex flex-col", right ? "items-end" : "items-start")}>
+    <div className={cx("group flex flex-col", right ? "items-end" : "items-start")} data-message-role="user">
       {header && message.author && <AuthorHeader author={message.author} ownerName={ownerName} createdAt={message.createdAt} />}
       <div
         onDoubleClick={canEdit ? () => setEditing(true) : undefined}

@@ -220,7 +220,8 @@ export function WindowedList<T>(props: WindowedListProps<T>) {
     <div className={cx("relative min-h-0", className)}>
       <div ref={scrollRef} onScroll={onScroll} data-testid="transcript-scroll" className="relative h-full overflow-y-auto [overflow-anchor:none]">
         {head}
-        <div ref={listRef} role="list" aria-label="Messages">
+        {/* The aside (the message navigator) sits over the right edge: rows keep clear of it. */}
+        <div ref={listRef} role="list" aria-label="Messages" className={aside ? "pr-8" : undefined}>
           <div aria-hidden="true" style={{ height: offsets[start] }} />
           {keys.slice(start, end).map((key, i) => (
             <div key={key} role="listitem" data-row-key={key} style={{ display: "flow-root" }}>
