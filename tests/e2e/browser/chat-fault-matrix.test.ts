@@ -268,9 +268,13 @@ describe("drops at every event boundary of a turn", () => {
           await reconnect(page);
         },
       });
-      // A back-off attempt may still have been under way and been refused: the socket that
-      // drains is the first one after the refusals ended that got a handshake.
-      const drained = chat.sockets().slice(drainingSocket).find((socket) => socket.received.length > 0)!;
+      // A back-off attempt may still have been under way: refused, or let through and then
+      // replaced by the reconnect before anything was acknowledged on it. The socket that
+      // drains is the first one after the refusals ended on which a message was acknowledged.
+      const drained = chat
+        .sockets()
+        .slice(drainingSocket)
+        .find((socket) => socket.received.some((frame) => frame.includes('"received"')))!;
       expect(drained.closed).toBe(true);
       expect(drained.received).toHaveLength(handshakeEvents + events);
       expect(drained.received.slice(handshakeEvents)[0]).toContain('"received"');
