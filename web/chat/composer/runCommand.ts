@@ -5,7 +5,7 @@ import { useSettingsStore } from "../../client/app/settingsStore";
 import type { AgentChatValue } from "../agentChatContext";
 import { createTask } from "./commandRequests";
 import { conversationMarkdown, EXPORT_FILE_NAME, lastAssistantMessage, lastUserMessage } from "./conversationExport";
-import { saveTextFile } from "./saveTextFile";
+import { saveBlobAsFile } from "../rendering/deliverableDownload";
 
 export const TASK_FAILED = "Could not create the task.";
 export const COPY_FAILED = "Could not copy the reply.";
@@ -47,7 +47,7 @@ export async function runCommand(name: string, argument: string, { chat, openFac
       return;
     }
     case "export":
-      saveTextFile(EXPORT_FILE_NAME, conversationMarkdown(session.messages), "text/markdown");
+      saveBlobAsFile(new Blob([conversationMarkdown(session.messages)], { type: "text/markdown" }), EXPORT_FILE_NAME);
       return;
     case "memory":
       if (argument) composer.sendMessage(`Remember this: ${argument}`);
