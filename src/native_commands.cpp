@@ -127,11 +127,18 @@ void open_vault_item_in_app(const Args& args, Opener open, Done done) {
         [home, id, name, content] { return local_files::write_vault_item(home, id, name, *content); },
         [id, open, done](Result<std::filesystem::path> written) {
           if (!written.ok()) return done(Answer::fail(written.error()));
-          // The opener hands the file to another program; the file stays either way,
-          // and the next attempt overwrites it.
-          if (auto opened = open(written.value()); !opened.ok()) return done(Answer::fail(opened.error()));
-          logging::info(logging::kLocalFiles, "opened vault item " + id + " in its default application");
-          done(Answer(path_text(written.value())));
+          // Starting the handler spawns a program and may wait on the session bus, so it
+          // runs off the main loop and outside the write queue: a slow desktop delays
+          // only this answer, never the window or the next item's write. The file stays
+          // either way, and the next attempt overwrites it.
+          const auto path = written.value();
+          run_in_background<Result<Unit>>([open, path] { return open(path); },
+                                          [id, path, done](Result<Unit> opened) {
+                                            if (!opened.ok()) return done(Answer::fail(opened.error()));
+                                            logging::info(logging::kLocalFiles,
+                                                          "opened vault item " + id + " in its default application");
+                                            done(Answer(path_text(path)));
+                                          });
         });
   };
   run_in_background<std::vector<std::uint8_t>>(

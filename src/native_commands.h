@@ -22,6 +22,7 @@ std::vector<Command> native_commands();
 namespace native {
 
 using Done = std::function<void(Result<nlohmann::json>)>;
+// Called on a worker thread, once the item is written.
 using Opener = std::function<Result<Unit>(const std::filesystem::path&)>;
 
 void open_vault_item_in_app(const Args& args, Opener open, Done done);
