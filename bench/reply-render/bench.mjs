@@ -22,6 +22,7 @@ const webkitRounds = Number(process.env.BENCH_WEBKIT_ROUNDS ?? 1);
 const engines = (process.env.BENCH_ENGINES ?? "chromium,webkit").split(",");
 const LENGTHS = (process.env.BENCH_LENGTHS ?? "20000,100000").split(",").map(Number);
 const CHUNK = 10;
+const PACE = process.env.BENCH_PACE ?? "task";
 const POLICY = "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:";
 
 const work = mkdtempSync(join(tmpdir(), "velto-bench-reply-"));
@@ -66,7 +67,7 @@ async function measure(run, rounds) {
     figures[length] = [];
     for (let round = 0; round < rounds; round += 1) {
       console.error(`${length} characters, round ${round + 1}`);
-      figures[length].push(await run(`window.measureStream(${JSON.stringify({ length, chunk: CHUNK })})`));
+      figures[length].push(await run(`window.measureStream(${JSON.stringify({ length, chunk: CHUNK, pace: PACE })})`));
     }
   }
   figures.violations = await run("Promise.resolve(window.__violations)");

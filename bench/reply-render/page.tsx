@@ -1,8 +1,9 @@
 // The page side of the streaming reply benchmark: the real renderer fed a long reply in
-// 10-character chunks, each chunk in a task of its own (as chunks from the socket arrive) and
-// rendered at once, against one render of the final text. The renderer draws the open block in
-// animation frames; those callbacks are timed here too, so every piece of rendering work, with
-// the layout it causes, is counted.
+// 10-character chunks, each chunk in a task of its own (as chunks from the socket arrive; with
+// the "frame" pace one chunk per frame, as a slow engine sees them) and rendered at once, against
+// one render of the final text. The renderer draws the open block in animation frames and
+// timers; those callbacks are timed here too, so every piece of rendering work, with the layout
+// it causes, is counted.
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import { AssistantMessageContent } from "../../web/chat/rendering/AssistantMessageContent";
@@ -14,7 +15,7 @@ export interface StreamFigures {
   /** Sum of the chunk renders (render, commit and layout). */
   chunkMs: number;
   frames: number;
-  /** Sum of the frame callbacks (the open block's render, commit and layout). */
+  /** Sum of the frame callbacks and timers (the open block's render, commit and layout). */
   frameMs: number;
   /** The longest single update: a chunk render or a frame callback. */
   longestMs: number;
@@ -29,17 +30,20 @@ export interface StreamFigures {
 let frameMs = 0;
 let frames = 0;
 let longestFrameMs = 0;
+function timed(callback: () => void): void {
+  const started = performance.now();
+  callback();
+  void document.body.offsetHeight;
+  const spent = performance.now() - started;
+  frameMs += spent;
+  frames += 1;
+  longestFrameMs = Math.max(longestFrameMs, spent);
+}
 const requestFrame = window.requestAnimationFrame.bind(window);
-window.requestAnimationFrame = (callback) =>
-  requestFrame((time) => {
-    const started = performance.now();
-    callback(time);
-    void document.body.offsetHeight;
-    const spent = performance.now() - started;
-    frameMs += spent;
-    frames += 1;
-    longestFrameMs = Math.max(longestFrameMs, spent);
-  });
+window.requestAnimationFrame = (callback) => requestFrame((time) => timed(() => callback(time)));
+// The renderer may hold text back and draw it from a timer; that drawing counts too.
+const wait = window.setTimeout.bind(window);
+window.setTimeout = ((callback: () => void, ms?: number) => wait(() => timed(callback), ms)) as typeof window.setTimeout;
 
 const nextTask = () =>
   new Promise<void>((resolve) => {
@@ -67,7 +71,7 @@ async function settleHighlighting(host: HTMLElement): Promise<number> {
   // Grammars load and tokens arrive asynchronously; wait until the count stops growing.
   let last = -1;
   for (let quiet = 0; quiet < 5; ) {
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await new Promise((resolve) => wait(resolve, 20));
     const now = host.querySelectorAll("code span[style]").length;
     quiet = now === last ? quiet + 1 : 0;
     last = now;
@@ -86,7 +90,7 @@ function oneRender(text: string): number {
 declare global {
   interface Window {
     warmUp(): Promise<void>;
-    measureStream(options: { length: number; chunk: number }): Promise<StreamFigures>;
+    measureStream(options: { length: number; chunk: number; pace: "task" | "frame" }): Promise<StreamFigures>;
   }
 }
 
@@ -100,7 +104,7 @@ window.warmUp = async () => {
   host.remove();
 };
 
-window.measureStream = async ({ length, chunk }) => {
+window.measureStream = async ({ length, chunk, pace }) => {
   const text = benchReply(length);
   const { root, host } = mount();
   let chunkMs = 0;
@@ -115,9 +119,10 @@ window.measureStream = async ({ length, chunk }) => {
     chunkMs += spent;
     longestMs = Math.max(longestMs, spent);
     chunks += 1;
-    await nextTask();
+    await (pace === "frame" ? nextFrame() : nextTask());
   }
-  // The last chunk's frame.
+  // The last chunk's frame, and the text the renderer may still hold back.
+  await new Promise((resolve) => wait(resolve, 150));
   await nextFrame();
   await nextFrame();
   const wallMs = performance.now() - wallStarted;

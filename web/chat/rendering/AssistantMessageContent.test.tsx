@@ -188,6 +188,17 @@ describe("AssistantMessageContent while streaming", () => {
     expect(container.textContent).toBe("Hello world");
   });
 
+  it("holds back a little more of a long open block, and draws it when the wait is over", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
+    const long = "word ".repeat(80);
+    const { container, rerender } = renderReply(long, true);
+    rerender(<AssistantMessageContent content={`${long}and more`} streaming isLast />);
+    act(() => frames[0](0));
+    expect(container.textContent).toBe(long.trim());
+    await waitFor(() => expect(container.textContent).toBe(`${long}and more`));
+  });
+
   it("does not offer a deliverable until the reply is complete", () => {
     const text = `Your file: [Download report.pdf](${deliverable(READY)})`;
     const { container, rerender } = renderReply(text, true);

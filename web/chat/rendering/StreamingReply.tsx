@@ -1,13 +1,13 @@
 // A reply while it streams. Its text is cut into blocks as it arrives; finished blocks are
 // prepared and parsed once and then kept, and only the open block is parsed again, at most
-// once per frame, so the work over a whole reply stays linear in its length.
-import { memo, useRef } from "react";
+// once per frame and paced by how much it grew, so the work over a whole reply stays linear
+// in its length.
+import { memo } from "react";
 import { cx } from "../../ui";
 import { FoldingMarkdown } from "./FoldingMarkdown";
 import { completeOpenMarkdown } from "./incompleteMarkdown";
-import { BlockSplitter } from "./markdownBlocks";
 import { prepareStreamingText } from "./streamingPrepare";
-import { useLatestPerFrame } from "./useLatestPerFrame";
+import { useStreamingBlocks } from "./useStreamingBlocks";
 import "./reply.css";
 
 const FinishedBlock = memo(function FinishedBlock({ text, muted }: { text: string; muted?: boolean }) {
@@ -19,18 +19,16 @@ const FinishedBlocks = memo(function FinishedBlocks({ blocks, muted }: { blocks:
   return blocks.map((block, index) => <FinishedBlock key={index} text={block} muted={muted} />);
 });
 
-function OpenBlock({ text, muted }: { text: string; muted?: boolean }) {
+const OpenBlock = memo(function OpenBlock({ text, muted }: { text: string; muted?: boolean }) {
   return (
     <div className="velto-reply-open">
       <FoldingMarkdown text={completeOpenMarkdown(prepareStreamingText(text))} allowOpen muted={muted} />
     </div>
   );
-}
+});
 
-const StreamingBlocks = memo(function StreamingBlocks({ content, muted }: { content: string; muted?: boolean }) {
-  const splitter = useRef<BlockSplitter | null>(null);
-  splitter.current ??= new BlockSplitter();
-  const { finished, open } = splitter.current.update(content);
+export const StreamingReply = memo(function StreamingReply({ content, muted }: { content: string; muted?: boolean }) {
+  const { finished, open } = useStreamingBlocks(content);
   return (
     <div className={cx("velto-reply-streaming")}>
       <FinishedBlocks blocks={finished} muted={muted} />
@@ -39,7 +37,3 @@ const StreamingBlocks = memo(function StreamingBlocks({ content, muted }: { cont
     </div>
   );
 });
-
-export function StreamingReply({ content, muted }: { content: string; muted?: boolean }) {
-  return <StreamingBlocks content={useLatestPerFrame(content)} muted={muted} />;
-}

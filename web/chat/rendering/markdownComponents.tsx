@@ -1,11 +1,12 @@
 // How each Markdown element of a reply is drawn: links, images and code through the program's
 // own components, the rest as styled elements. The muted form is smaller and fainter.
 import type { Element, ElementContent } from "hast";
-import type { Components, UrlTransform } from "react-markdown";
+import type { Components } from "hast-util-to-jsx-runtime";
 import { CodeBlock } from "./CodeBlock";
 import { currentPage, imageSourceAllowed, linkTarget } from "./linkPolicy";
 import { ReplyImage } from "./ReplyImage";
 import { ReplyLink } from "./ReplyLink";
+import type { UrlTransform } from "./markdownPipeline";
 
 function textOf(node: ElementContent): string {
   if (node.type === "text") return node.value;
@@ -28,7 +29,7 @@ export const replyUrlTransform: UrlTransform = (url, key) => {
   return linkTarget(url, page) === null ? "" : url;
 };
 
-function components(muted: boolean): Components {
+function components(muted: boolean): Partial<Components> {
   const heading = muted ? "mt-2 mb-1 text-xs font-semibold" : undefined;
   return {
     a: ({ href, children }) => <ReplyLink href={href}>{children}</ReplyLink>,

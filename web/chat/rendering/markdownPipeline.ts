@@ -1,0 +1,37 @@
+// Reply Markdown to React elements. The parser and its extensions are set up once for the
+// program, not for every block drawn: setting them up cost more than parsing a short block,
+// and a streaming reply draws its open block many times.
+import type { Element, Nodes, Root } from "hast";
+import { toJsxRuntime, type Components } from "hast-util-to-jsx-runtime";
+import { urlAttributes } from "html-url-attributes";
+import type { ReactElement } from "react";
+import { Fragment, jsx, jsxs } from "react/jsx-runtime";
+import remarkGfm from "remark-gfm";
+import remarkParse from "remark-parse";
+import remarkRehype from "remark-rehype";
+import { unified } from "unified";
+import { visit } from "unist-util-visit";
+import { rawHtmlAsText } from "./rawHtmlAsText";
+
+/** Decides what an address in a link or image becomes; an empty string removes it. */
+export type UrlTransform = (url: string, key: string, node: Element) => string;
+
+const processor = unified().use(remarkParse).use(remarkGfm).use(rawHtmlAsText).use(remarkRehype).freeze();
+
+function transformUrls(tree: Root, urlTransform: UrlTransform): void {
+  visit(tree as Nodes, "element", (node: Element) => {
+    for (const key of Object.keys(urlAttributes)) {
+      if (!Object.hasOwn(node.properties, key)) continue;
+      const tags = urlAttributes[key];
+      if (tags === null || tags.includes(node.tagName)) {
+        node.properties[key] = urlTransform(String(node.properties[key] ?? ""), key, node);
+      }
+    }
+  });
+}
+
+export function renderMarkdown(text: string, components: Partial<Components>, urlTransform: UrlTransform): ReactElement {
+  const tree = processor.runSync(processor.parse(text));
+  transformUrls(tree, urlTransform);
+  return toJsxRuntime(tree, { Fragment, jsx, jsxs, components, ignoreInvalidStyle: true, passKeys: true, passNode: true });
+}
