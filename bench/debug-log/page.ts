@@ -6,6 +6,7 @@ import { debugLog } from "../../web/telemetry/debugLog/debugLog";
 import { isDebugModeEnabled, setDebugModeEnabled } from "../../web/telemetry/debugLog/debugMode";
 import { captureFetch } from "../../web/telemetry/debugLog/fetchCapture";
 import type { RecordedFields } from "../../web/telemetry/debugLog/pipeline";
+import { nextTask } from "../support/nextTask";
 
 // The developer tools' own cost of a console line (here: serialising it to the automation
 // protocol) is the same with debug mode on or off and would drown the difference measured.
@@ -39,12 +40,6 @@ export interface StreamFigures {
   recorded: number;
 }
 
-const nextTask = () =>
-  new Promise<void>((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
-    channel.port2.postMessage(null);
-  });
 
 declare global {
   interface Window {

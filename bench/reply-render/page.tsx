@@ -8,6 +8,7 @@ import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import { AssistantMessageContent } from "../../web/chat/rendering/AssistantMessageContent";
 import { benchReply } from "./replyText";
+import { nextTask } from "../support/nextTask";
 
 export interface StreamFigures {
   length: number;
@@ -45,12 +46,6 @@ window.requestAnimationFrame = (callback) => requestFrame((time) => timed(() => 
 const wait = window.setTimeout.bind(window);
 window.setTimeout = ((callback: () => void, ms?: number) => wait(() => timed(callback), ms)) as typeof window.setTimeout;
 
-const nextTask = () =>
-  new Promise<void>((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
-    channel.port2.postMessage(null);
-  });
 const nextFrame = () => new Promise<void>((resolve) => requestFrame(() => resolve()));
 
 function mount(): { root: Root; host: HTMLElement } {

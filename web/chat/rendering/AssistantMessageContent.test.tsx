@@ -188,6 +188,21 @@ describe("AssistantMessageContent while streaming", () => {
     expect(container.textContent).toBe("Hello world");
   });
 
+  it("keeps every finished block of a long reply in order, each drawn once", () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
+    const reply = (count: number) => Array.from({ length: count }, (_, index) => `Paragraph ${index}.\n\n`).join("") + "Open";
+    const { container, rerender } = renderReply(reply(40), true);
+    const firstDrawn = [...container.querySelectorAll("p")];
+    for (const count of [70, 100]) {
+      rerender(<AssistantMessageContent content={reply(count)} streaming isLast />);
+      act(() => frames.at(-1)!(0));
+    }
+    const paragraphs = [...container.querySelectorAll("p")];
+    expect(paragraphs.map((p) => p.textContent)).toEqual([...Array.from({ length: 100 }, (_, index) => `Paragraph ${index}.`), "Open"]);
+    expect(paragraphs.slice(0, 40)).toEqual(firstDrawn.slice(0, 40));
+  });
+
   it("holds back a little more of a long open block, and draws it when the wait is over", async () => {
     const frames: FrameRequestCallback[] = [];
     vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
