@@ -7,8 +7,8 @@ import { flushSync } from "react-dom";
 import "../../web/styles.css";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "../../web/chat/agentChatContext";
 import type { ChatController } from "../../web/chat/chatController";
-import { connectionFlags } from "../../web/chat/chatStatus";
 import { Transcript } from "../../web/chat/transcript/view/Transcript";
+import { chatValue } from "../../web/chat/transcript/view/testing/chatValue";
 import type { ChatMessage, ChatStatus } from "../../web/chat/types";
 
 const REPLY_PARTS = [
@@ -48,69 +48,25 @@ export function generateThread(count: number): ChatMessage[] {
 }
 
 const noop = () => {};
-const asyncTrue = async () => true;
-const asyncNothing = async () => {};
 
-function chatValue(messages: readonly ChatMessage[], status: ChatStatus): AgentChatValue {
-  return {
+function benchChatValue(messages: readonly ChatMessage[], status: ChatStatus): AgentChatValue {
+  return chatValue({
+    status,
     session: {
       current: { sessionId: "bench", resumed: true, messageCount: messages.length, incognito: false },
       activeSessionId: "bench",
-      incognito: false,
-      pending: [],
       messages,
-      compacting: false,
-      list: [],
-      sessionsError: null,
-      sessionsLoading: false,
-      total: 0,
-      hasMore: false,
-      switching: false,
-      switchError: null,
       openCounter: 1,
     },
-    connection: {
-      ...connectionFlags(status),
-      status,
-      error: null,
-      turnError: null,
-      turnMeta: null,
-      planMode: false,
-      approvalRequests: [],
-      working: null,
-      followupSuggestions: [],
-      liveReasoning: "",
-    },
-    composer: { queued: [], sendMessage: () => null, unqueueMessage: noop, discardMessage: noop },
-    actions: {
-      reconnect: noop,
-      stopStreaming: noop,
-      setPlanMode: noop,
-      answerApproval: noop,
-      carryOn: noop,
-      refreshSessions: asyncNothing,
-      loadMoreSessions: asyncNothing,
-      switchSession: asyncNothing,
-      prefetchSession: noop,
-      openStandingThread: noop,
-      newIncognitoSession: noop,
-      dismissSwitchSessionError: noop,
-      retrySwitchSession: noop,
-      loadSessionHistory: asyncNothing,
-      truncateThread: asyncTrue,
-      compactThread: asyncTrue,
-      forkThread: asyncTrue,
-    },
-    voiceAvailable: false,
-  };
+  });
 }
 
 const controller = { subscribe: () => noop } as unknown as ChatController;
 let update: (messages: readonly ChatMessage[], status: ChatStatus) => void = noop;
 
 function Host({ initial }: { initial: readonly ChatMessage[] }) {
-  const [state, setState] = useState<AgentChatContextValue>(() => ({ controller, value: chatValue(initial, "connected") }));
-  update = (messages, status) => setState({ controller, value: chatValue(messages, status) });
+  const [state, setState] = useState<AgentChatContextValue>(() => ({ controller, value: benchChatValue(initial, "connected") }));
+  update = (messages, status) => setState({ controller, value: benchChatValue(messages, status) });
   return (
     <AgentChatContext.Provider value={state}>
       <div style={{ height: "100vh", display: "flex", flexDirection: "column" }}>
