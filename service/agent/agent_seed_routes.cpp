@@ -1,5 +1,6 @@
 #include "agent/agent_seed_routes.h"
 
+#include "agent/thread_store.h"
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
@@ -7,20 +8,7 @@
 
 namespace velto::agent {
 
-namespace {
-
 using nlohmann::json;
-
-constexpr std::size_t kMaxThreadIdLength = 200;
-
-bool valid_thread_id(const std::string& id) {
-  if (id.empty() || id.size() > kMaxThreadIdLength) return false;
-  for (unsigned char c : id)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
-}  // namespace
 
 void register_agent_seed_routes(http::Router& router, const auth::AccessTokens& tokens, ThreadStore& threads) {
   router.add("POST", "/dev/seed/agent/sessions/:id/messages", [&tokens, &threads](http::Request& request) {

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "agent/thread_store.h"
 #include "crypto/ulid.h"
 #include "http/response.h"
 #include "http/soup_exchange.h"
 #include "storage/timestamps.h"
+#include "text/trimmed.h"
 
 namespace velto::agent {
 
@@ -17,20 +19,11 @@ constexpr const char* kIdentityKey = "velto-chat-identity";
 // Larger than any message the composer sends; libsoup closes the socket (1009) above it.
 constexpr guint64 kMaxFrameBytes = 1024 * 1024;
 constexpr guint kKeepaliveSeconds = 30;
-constexpr std::size_t kMaxThreadIdLength = 200;
 
-bool valid_thread_id(const std::string& id) {
-  if (id.empty() || id.size() > kMaxThreadIdLength) return false;
-  for (unsigned char c : id)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  const auto begin = value.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  return value.substr(begin, value.find_last_not_of(" \t\r\n") - begin + 1);
+// A query parameter as text, trimmed; an absent one is empty.
+std::string parameter(GHashTable* params, const char* name) {
+  const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
+  return text::trimmed(value ? value : "");
 }
 
 }  // namespace
@@ -99,8 +92,8 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   bool incognito = false;
   if (const char* query = g_uri_get_query(soup_server_message_get_uri(msg))) {
     if (GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)) {
-      incognito = trimmed(static_cast<const char*>(g_hash_table_lookup(params, "incognito"))) == "true";
-      const std::string asked = trimmed(static_cast<const char*>(g_hash_table_lookup(params, "session_id")));
+      incognito = parameter(params, "incognito") == "true";
+      const std::string asked = parameter(params, "session_id");
       if (!asked.empty()) thread_id = asked;
       g_hash_table_unref(params);
     }

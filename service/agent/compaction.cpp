@@ -1,4 +1,5 @@
 #include "agent/compaction.h"
+#include "text/trimmed.h"
 
 #include <sstream>
 #include <string>
@@ -9,13 +10,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kLineLength = 120;
+using text::trimmed;
 
-std::string trimmed(const std::string& text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
+constexpr std::size_t kLineLength = 120;
 
 std::string text_of(const json& message, const char* field) {
   auto it = message.find(field);

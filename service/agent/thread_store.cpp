@@ -6,6 +6,14 @@
 
 namespace velto::agent {
 
+bool valid_thread_id(const std::string& id) {
+  constexpr std::size_t kMaxThreadIdLength = 200;
+  if (id.empty() || id.size() > kMaxThreadIdLength) return false;
+  for (unsigned char c : id)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 namespace {
 
 using nlohmann::json;

@@ -14,6 +14,9 @@
 
 namespace velto::agent {
 
+// A thread id a client may name: 1 to 200 characters, none of them a control character.
+bool valid_thread_id(const std::string& id);
+
 struct ThreadSummary {
   std::string session_id;
   std::int64_t created_at = 0;

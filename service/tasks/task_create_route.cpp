@@ -4,22 +4,19 @@
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
+#include "text/trimmed.h"
 
 namespace velto::tasks {
 
 namespace {
+
+using text::trimmed;
 
 using nlohmann::json;
 
 constexpr std::size_t kTitleMax = 500;
 constexpr std::size_t kDescriptionMax = 20000;
 constexpr std::size_t kStepsMax = 50;
-
-std::string trimmed(const std::string& text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
 
 std::string title_of(const json& value, const char* what) {
   if (!value.is_string() || trimmed(value.get<std::string>()).empty())

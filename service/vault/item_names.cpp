@@ -3,14 +3,13 @@
 #include <glib.h>
 
 #include "http/http_error.h"
+#include "text/trimmed.h"
 
 namespace velto::vault {
 
 std::string checked_name(const std::string& raw, const std::string& label) {
-  const auto first = raw.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) throw http::bad_request(label + " is required.", "INVALID_NAME");
-  const auto last = raw.find_last_not_of(" \t\r\n");
-  std::string name = raw.substr(first, last - first + 1);
+  std::string name = text::trimmed(raw);
+  if (name.empty()) throw http::bad_request(label + " is required.", "INVALID_NAME");
   if (name.size() > kMaxNameBytes)
     throw http::bad_request(label + " must be at most 255 characters.", "INVALID_NAME");
   if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
