@@ -17,12 +17,12 @@ import { rawHtmlAsText } from "./rawHtmlAsText";
 export type UrlTransform = (url: string, key: string, node: Element) => string;
 
 const processor = unified().use(remarkParse).use(remarkGfm).use(rawHtmlAsText).use(remarkRehype).freeze();
+const URL_ATTRIBUTES = Object.entries(urlAttributes);
 
 function transformUrls(tree: Root, urlTransform: UrlTransform): void {
   visit(tree as Nodes, "element", (node: Element) => {
-    for (const key of Object.keys(urlAttributes)) {
+    for (const [key, tags] of URL_ATTRIBUTES) {
       if (!Object.hasOwn(node.properties, key)) continue;
-      const tags = urlAttributes[key];
       if (tags === null || tags.includes(node.tagName)) {
         node.properties[key] = urlTransform(String(node.properties[key] ?? ""), key, node);
       }
