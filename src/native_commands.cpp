@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "argument_readers.h"
@@ -44,9 +45,12 @@ Result<std::uint64_t> line_count(const Args& args, std::string_view name) {
 
 constexpr std::size_t kCopySlice = 1u << 20;
 
-// Copies the page's content into the buffer one slice per main-loop turn, so even a
-// large file holds the loop only for the time of one slice (a few milliseconds). The
-// slices run at idle priority, below input and redraw, which keep their turn.
+// Copies the page's content into the buffer a slice at a time, so even a large file
+// holds the main loop only for the time of one slice (a few milliseconds). The first
+// slice is copied at once, which is the whole of most files. Further slices run at
+// high-idle priority: input and timers still come first, but the copy does not wait
+// for the loop to fall idle, which a busy page (an endless animation drawn without a
+// GPU) can put off for as long as it runs.
 void copy_in_slices(std::shared_ptr<arguments::Bytes> source, std::vector<std::uint8_t> buffer,
                     std::function<void(Result<std::vector<std::uint8_t>>)> finished) {
   struct Copy {
@@ -54,24 +58,29 @@ void copy_in_slices(std::shared_ptr<arguments::Bytes> source, std::vector<std::u
     std::vector<std::uint8_t> buffer;
     std::function<void(Result<std::vector<std::uint8_t>>)> finished;
     std::size_t copied = 0;
+
+    // Copies the next slice; false once the copy has finished or failed.
+    bool next_slice() {
+      const std::size_t count = std::min(kCopySlice, buffer.size() - copied);
+      auto result = source->copy_to(std::span(buffer).subspan(copied, count), copied);
+      copied += count;
+      if (!result.ok()) {
+        finished(Result<std::vector<std::uint8_t>>::fail(result.error()));
+        return false;
+      }
+      if (copied < buffer.size()) return true;
+      finished(std::move(buffer));
+      return false;
+    }
   };
-  auto* copy = new Copy{std::move(source), std::move(buffer), std::move(finished)};
+  auto copy = std::make_unique<Copy>(Copy{std::move(source), std::move(buffer), std::move(finished)});
+  if (!copy->next_slice()) return;
   g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
+      G_PRIORITY_HIGH_IDLE,
       [](gpointer data) -> gboolean {
-        auto* copy = static_cast<Copy*>(data);
-        const std::size_t count = std::min(kCopySlice, copy->buffer.size() - copy->copied);
-        auto result = copy->source->copy_to(std::span(copy->buffer).subspan(copy->copied, count), copy->copied);
-        copy->copied += count;
-        if (!result.ok()) {
-          copy->finished(Result<std::vector<std::uint8_t>>::fail(result.error()));
-          return G_SOURCE_REMOVE;
-        }
-        if (copy->copied < copy->buffer.size()) return G_SOURCE_CONTINUE;
-        copy->finished(std::move(copy->buffer));
-        return G_SOURCE_REMOVE;
+        return static_cast<Copy*>(data)->next_slice() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
       },
-      copy, [](gpointer data) { delete static_cast<Copy*>(data); });
+      copy.release(), [](gpointer data) { delete static_cast<Copy*>(data); });
 }
 
 Answer done_or_failed(const Result<Unit>& result) {
@@ -119,6 +128,7 @@ void open_vault_item_in_app(const Args& args, Opener open, Done done) {
   // memory, happens on the main loop.
   auto source = std::make_shared<arguments::Bytes>(std::move(bytes.value()));
   const std::size_t size = source->size();
+  logging::debug(logging::kLocalFiles, "writing vault item " + item_id.value() + " (" + std::to_string(size) + " bytes)");
   auto write_and_open = [home = home.value(), id = item_id.value(), name = name.value(), open = std::move(open),
                          done](Result<std::vector<std::uint8_t>> copied) {
     if (!copied.ok()) return done(Answer::fail(copied.error()));
@@ -132,6 +142,7 @@ void open_vault_item_in_app(const Args& args, Opener open, Done done) {
           // only this answer, never the window or the next item's write. The file stays
           // either way, and the next attempt overwrites it.
           const auto path = written.value();
+          logging::debug(logging::kLocalFiles, "wrote vault item " + id + "; starting its application");
           run_in_background<Result<Unit>>([open, path] { return open(path); },
                                           [id, path, done](Result<Unit> opened) {
                                             if (!opened.ok()) return done(Answer::fail(opened.error()));

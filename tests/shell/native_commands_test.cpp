@@ -243,6 +243,22 @@ TEST_F(NativeCommandsTest, LargeContentArrivesWhole) {
   EXPECT_EQ(misplaced, 0u);
 }
 
+// A page that keeps the main loop from ever falling idle (an endless animation drawn
+// without a GPU has a frame due at every turn) must not hold back the copy of the content.
+TEST_F(NativeCommandsTest, ContentIsCopiedWhileTheLoopNeverFallsIdle) {
+  constexpr int kRedrawPriority = G_PRIORITY_HIGH_IDLE + 20;
+  const guint busy = g_idle_add_full(kRedrawPriority, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+                                     nullptr, nullptr);
+  for (const std::size_t size : {std::size_t{5}, std::size_t{3 * 1024 * 1024 + 1}}) {
+    Args args = js("{itemId: 'busy', name: 'clip.mp4', bytes: sent(new Uint8Array(" + std::to_string(size) +
+                   ").fill(7))}");
+    Answer answer = run([&](native::Done done) { native::open_vault_item_in_app(args, recording_opener(), done); });
+    ASSERT_TRUE(answer.ok()) << size << " bytes: " << answer.error();
+    EXPECT_EQ(read_file(temp.path() / "home" / ".velto" / "vault" / "busy" / "clip.mp4"), std::string(size, '\7'));
+  }
+  g_source_remove(busy);
+}
+
 TEST_F(NativeCommandsTest, OpenerFailureRejectsAndKeepsTheFile) {
   Args args = js(R"({itemId: "01J", name: "notes.txt", bytes: [104, 105]})");
   Answer answer = run([&](native::Done done) {

@@ -140,16 +140,23 @@ export async function launchShell({ root: reused, keepFolder = false }: LaunchOp
     logDir: join(opener.env.XDG_DATA_HOME, "com.velto", "logs"),
     log,
     waitForLog,
-    invoke: <T>(command: string, args?: unknown) =>
-      session.executeAsync<InvokeOutcome<T>>(
-        `const [command, args, done] = arguments;
-         const describe = (e) => (e instanceof Error ? e.message : typeof e === "string" ? e : JSON.stringify(e));
-         Promise.resolve()
-           .then(() => window.__VELTO__.invoke(command, args === null ? undefined : args))
-           .then((value) => done({ ok: true, value: value === undefined ? null : value }), (e) => done({ ok: false, error: describe(e) }));`,
-        command,
-        args ?? null,
-      ),
+    invoke: async <T>(command: string, args?: unknown) => {
+      const since = log().length;
+      try {
+        return await session.executeAsync<InvokeOutcome<T>>(
+          `const [command, args, done] = arguments;
+           const describe = (e) => (e instanceof Error ? e.message : typeof e === "string" ? e : JSON.stringify(e));
+           Promise.resolve()
+             .then(() => window.__VELTO__.invoke(command, args === null ? undefined : args))
+             .then((value) => done({ ok: true, value: value === undefined ? null : value }), (e) => done({ ok: false, error: describe(e) }));`,
+          command,
+          args ?? null,
+        );
+      } catch (error) {
+        // A call that never answers says nothing by itself; what the shell logged meanwhile does.
+        throw new Error(`${command}: ${(error as Error).message}\n--- shell log since the call ---\n${log().slice(since).slice(-2_000)}`);
+      }
+    },
     openApp: async (path = "") => {
       await session.navigate(APP_URL + path);
       await waitUntilReady();
