@@ -54,7 +54,14 @@ void register_socket_fault_routes(http::Router& router, SocketFaults& faults) {
   });
   router.add("DELETE", "/dev/agent/socket-faults", [&faults, loopback_only](http::Request& request) {
     loopback_only(request);
-    faults.clear();
+    const auto only = request.query_value("only");
+    if (!only) {
+      faults.clear();
+    } else if (*only == "refusals") {
+      faults.clear_refusals();
+    } else {
+      throw http::bad_request("Only can only be \"refusals\".");
+    }
     return http::Response::no_content();
   });
 }

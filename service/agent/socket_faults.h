@@ -5,7 +5,10 @@
 //
 //   POST /dev/agent/socket-faults { "refuse": N }
 //   POST /dev/agent/socket-faults { "close": 1013, "after_events": 0, "times": N, "reason": "…" }
-//   DELETE /dev/agent/socket-faults
+//   DELETE /dev/agent/socket-faults                  (both)
+//   DELETE /dev/agent/socket-faults?only=refusals    (planned closes stay, so a close set up
+//                                                     while upgrades are refused lands on the
+//                                                     first socket let through)
 
 #include <deque>
 #include <optional>
@@ -25,6 +28,7 @@ class SocketFaults {
   void add_refusals(int times) { refusals_ += times; }
   void add_close(PlannedClose close, int times);
   void clear();
+  void clear_refusals() { refusals_ = 0; }
 
  private:
   int refusals_ = 0;

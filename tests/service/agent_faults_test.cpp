@@ -193,6 +193,23 @@ TEST_F(AgentTurns, DevFaultsRefuseUpgradesAndCloseSocketsAfterSomeEvents) {
   EXPECT_EQ(post_json(service().api() + "/dev/agent/socket-faults", {{"close", 1234}}).status, 400);
 }
 
+// A close planned while upgrades are refused must land on the first socket let through, not
+// on a refused attempt and not be lost when the refusals end.
+TEST_F(AgentTurns, EndingTheRefusalsKeepsThePlannedClose) {
+  ChatAccount who = chat_account(service());
+  const std::string faults = service().api() + "/dev/agent/socket-faults";
+  ASSERT_EQ(post_json(faults, {{"refuse", 100}}).status, 204);
+  ASSERT_EQ(post_json(faults, {{"close", 4001}, {"after_events", 0}}).status, 204);
+  ChatClient::Refused refused;
+  EXPECT_EQ(ChatClient::connect(chat_url(service().api(), who.token), &refused), nullptr);
+  EXPECT_EQ(refused.status, 401);
+
+  EXPECT_EQ(send("DELETE", faults + "?only=everything").status, 400);
+  ASSERT_EQ(send("DELETE", faults + "?only=refusals").status, 204);
+  EXPECT_EQ(raw_close_code(service().api(), chat_path(who.token), ""), 4001);
+  EXPECT_NE(open_chat(service(), who.token), nullptr) << "the close was spent once";
+}
+
 TEST(AgentRestart, AMessageReceivedBeforeARestartIsKeptAndNotAnsweredTwice) {
   const auto data = std::filesystem::temp_directory_path() / ("velto-agent-restart-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);

@@ -11,7 +11,7 @@ import { createVerifiedAccount, type Account } from "../support/account";
 import { launchChromium } from "../support/browser";
 import { startService, type Service } from "../support/service";
 import { waitFor } from "../support/wait";
-import { clearSocketFaults, deliveryCounts, injectSocketFault, openChatPage, startChatHarness, type ChatPage, type Harness } from "./chat-harness";
+import { clearSocketFaults, deliveryCounts, endSocketRefusals, injectSocketFault, openChatPage, startChatHarness, type ChatPage, type Harness } from "./chat-harness";
 
 // Short pauses between streamed events keep each turn quick; the number of events, and so the
 // boundaries the drops aim at, does not depend on it.
@@ -115,28 +115,50 @@ async function runFault(chat: ChatPage, run: Run): Promise<Figures | null> {
     await chat.waitForEvent("onStatus", ([, status]) => status === "thinking", from);
     for (const text of texts.slice(1)) await chat.send(text);
   }
-  if ((await run.strike(chat, from)) === false) return null;
+  if ((await run.strike(chat, from)) === false) {
+    // Nothing to count, but the steers may still have a turn to come: it must not stream into
+    // the next run's socket.
+    await waitSettled(chat, `the unstruck run of "${run.fault}" to end`);
+    return null;
+  }
   if (!run.steerRest) for (const text of texts.slice(1)) await chat.send(text);
   await run.afterSending?.(chat);
-  let seen = "";
-  await waitFor(
-    `the chat to recover from "${run.fault}"`,
-    async () => {
-      await run.nudge?.(chat);
-      const [pending, status] = [await chat.pendingTexts(), await chat.status()];
-      seen = `status ${status}, pending ${JSON.stringify(pending)}, events ${JSON.stringify((await chat.events()).slice(-12)).slice(0, 1_500)}`;
-      if (pending.length > 0 || status !== "connected") return false;
-      const answered = await threadAnswered(chat);
-      if (!answered) seen += `, newest stored ${JSON.stringify((await chat.storedMessages()).slice(-3)).slice(0, 800)}`;
-      return answered;
-    },
-    { timeoutMs: RECOVERY_MS, intervalMs: 200, lastSeen: () => seen },
-  );
-  const recoveredMs = Date.now() - started;
+  const settledAt = await waitSettled(chat, `the chat to recover from "${run.fault}"`, run.nudge);
+  const recoveredMs = settledAt - started;
   const stored = (await chat.storedUserMessages()).filter((content) => texts.includes(content));
   const row = { fault: run.fault, sent: texts.length, stored: stored.length, ...deliveryCounts(texts, stored), recoveredMs };
   figures.push(row);
   return row;
+}
+
+/** How long the page must hear nothing more before a run counts as over. */
+const QUIET_MS = 400;
+
+/**
+ * Waits until the client is back, idle, has nothing left to deliver, the newest stored message is
+ * a finished reply and no event has arrived for a moment: a steer answered by a turn of its own
+ * starts that turn only after the previous reply was stored. Resolves to when the last event came.
+ */
+async function waitSettled(chat: ChatPage, what: string, nudge?: (chat: ChatPage) => Promise<void>): Promise<number> {
+  let seen = "";
+  let quiet = { events: -1, since: 0 };
+  await waitFor(
+    what,
+    async () => {
+      await nudge?.(chat);
+      const [pending, status, events] = [await chat.pendingTexts(), await chat.status(), await chat.events()];
+      seen = `status ${status}, pending ${JSON.stringify(pending)}, events ${JSON.stringify(events.slice(-12)).slice(0, 1_500)}`;
+      if (events.length !== quiet.events) quiet = { events: events.length, since: Date.now() };
+      if (pending.length > 0 || status !== "connected") return false;
+      if (!(await threadAnswered(chat))) {
+        seen += `, newest stored ${JSON.stringify((await chat.storedMessages()).slice(-3)).slice(0, 800)}`;
+        return false;
+      }
+      return Date.now() - quiet.since >= QUIET_MS;
+    },
+    { timeoutMs: RECOVERY_MS, intervalMs: 200, lastSeen: () => seen },
+  );
+  return quiet.since;
 }
 
 /**
@@ -259,25 +281,30 @@ describe("drops at every event boundary of a turn", () => {
         },
         strike: async () => undefined,
         // All of the run is in the outbox; the socket that takes it drops `events` events after
-        // its handshake, with the messages behind the first sent and not yet acknowledged.
+        // its handshake, with the messages behind the first sent and not yet acknowledged. The
+        // drop is planned while upgrades are still refused, so it lands on the first socket let
+        // through: the client's own next attempt, which nothing here replaces. (A reconnect of
+        // ours after the refusals end could replace a back-off socket that had already taken
+        // the drop.) The reconnect while still refused only brings that attempt within a second.
         afterSending: async (page) => {
           expect(await page.pendingTexts()).toHaveLength(MESSAGES_PER_RUN);
-          await clearSocketFaults(service.api);
           await injectSocketFault(service.api, { close: 1006, after_events: handshakeEvents + events });
           drainingSocket = page.sockets().length;
+          const from = (await page.events()).length;
           await reconnect(page);
+          await socketCloses(page, from);
+          await endSocketRefusals(service.api);
         },
       });
-      // A back-off attempt may still have been under way: refused, or let through and then
-      // replaced by the reconnect before anything was acknowledged on it. The socket that
-      // drains is the first one after the refusals ended on which a message was acknowledged.
+      // Refused attempts never get as far as an acknowledgement.
       const drained = chat
         .sockets()
         .slice(drainingSocket)
-        .find((socket) => socket.received.some((frame) => frame.includes('"received"')))!;
-      expect(drained.closed).toBe(true);
-      expect(drained.received).toHaveLength(handshakeEvents + events);
-      expect(drained.received.slice(handshakeEvents)[0]).toContain('"received"');
+        .find((socket) => socket.received.some((frame) => frame.includes('"received"')));
+      expect(drained, "a socket on which a message was acknowledged").toBeDefined();
+      expect(drained!.closed).toBe(true);
+      expect(drained!.received).toHaveLength(handshakeEvents + events);
+      expect(drained!.received.slice(handshakeEvents)[0]).toContain('"received"');
       expect(row).toMatchObject({ lost: 0, duplicated: 0 });
     },
   );

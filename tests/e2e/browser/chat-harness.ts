@@ -202,6 +202,12 @@ export async function injectSocketFault(
   if (!reply.ok) throw new Error(`the socket fault was refused (${reply.status}): ${await reply.text()}`);
 }
 
+/** Ends the service's socket refusals; closes planned meanwhile land on the first socket let through. */
+export async function endSocketRefusals(api: string): Promise<void> {
+  const reply = await fetch(`${api}/dev/agent/socket-faults?only=refusals`, { method: "DELETE" });
+  if (!reply.ok) throw new Error(`ending the socket refusals answered ${reply.status}: ${await reply.text()}`);
+}
+
 /** Clears the service's planned socket refusals and closes. */
 export async function clearSocketFaults(api: string): Promise<void> {
   const reply = await fetch(`${api}/dev/agent/socket-faults`, { method: "DELETE" });
