@@ -8,11 +8,5 @@ import { cx } from "./cx";
  * the page is drawn without a GPU.
  */
 export function Skeleton({ className, ...props }: ComponentPropsWithRef<"div">) {
-  return (
-    <div
-      aria-hidden="true"
-      className={cx("animate-[pulse_2s_cubic-bezier(0.4,0,0.6,1)_3] rounded-md bg-muted", className)}
-      {...props}
-    />
-  );
+  return <div aria-hidden="true" className={cx("animate-skeleton rounded-md bg-muted", className)} {...props} />;
 }
