@@ -2,6 +2,7 @@
 // field at its resting value unless given, every action made by `action` from a harmless default.
 import type { AgentChatValue } from "../../../agentChatContext";
 import { connectionFlags } from "../../../chatStatus";
+import { INITIAL_CONNECTION_STATE } from "../../../connectionManager";
 import type { ChatStatus } from "../../../types";
 
 export interface ChatValueOverrides {
@@ -17,6 +18,9 @@ export type ActionMaker = <A extends unknown[], R>(action: (...args: A) => R) =>
 
 const asIs: ActionMaker = (action) => action;
 
+// The connection at rest, as the connection manager starts; the thread it names is `session`'s.
+const { activeSessionId: _thread, current, incognito, ...restingConnection } = INITIAL_CONNECTION_STATE;
+
 /** `status` sets the connection flags consistently. */
 export function chatValue(overrides: ChatValueOverrides = {}, action: ActionMaker = asIs): AgentChatValue {
   const status = overrides.status ?? "connected";
@@ -25,9 +29,9 @@ export function chatValue(overrides: ChatValueOverrides = {}, action: ActionMake
   const done = () => action(async () => true);
   return {
     session: {
-      current: null,
+      current,
       activeSessionId: "s1",
-      incognito: false,
+      incognito,
       pending: [],
       messages: [],
       compacting: false,
@@ -43,14 +47,8 @@ export function chatValue(overrides: ChatValueOverrides = {}, action: ActionMake
     },
     connection: {
       ...connectionFlags(status),
+      ...restingConnection,
       status,
-      error: null,
-      turnError: null,
-      turnMeta: null,
-      planMode: false,
-      approvalRequests: [],
-      working: null,
-      followupSuggestions: [],
       liveReasoning: "",
       ...overrides.connection,
     },
