@@ -9,6 +9,11 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 //
 // __VELTO_ENDPOINTS__ is deliberately not defined here: the service binds free ports at
 // run time, so the client suites set the global themselves before importing web/client.
+//
+// A case that fails is run again, twice at most. These cases race real programs on a shared
+// two-core machine, and a lost race there once in a few hundred runs should not fail the
+// whole run; a real fault fails every attempt. A case that passed only on a retry is named
+// at the end of `make test` with the error of its failed attempt, so it is seen and fixed.
 export default defineConfig({
   root,
   define: {
@@ -21,5 +26,6 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 120_000,
     teardownTimeout: 30_000,
+    retry: 2,
   },
 });

@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, type Account } from "../support/account";
 import { launchChromium } from "../support/browser";
 import { startService, type Service } from "../support/service";
@@ -45,6 +45,13 @@ afterAll(async () => {
   await service?.stop();
   if (dataDir) rmSync(dataDir, { recursive: true, force: true });
   if (figures.length > 0) console.log(figuresTable(figures));
+});
+
+// A case that failed half-way may leave faults planned; its retry, and the cases after it, must
+// start without them. The service may be down when a restart case failed, so its absence is
+// no error here.
+afterEach(async () => {
+  await Promise.all([clearSocketFaults(service.api), service.clearFaults()]).catch(() => undefined);
 });
 
 function figuresTable(rows: Figures[]): string {
@@ -297,12 +304,11 @@ describe("drops at every event boundary of a turn", () => {
         },
       });
       // Refused attempts never get as far as an acknowledgement.
-      const drained = chat
-        .sockets()
-        .slice(drainingSocket)
-        .find((socket) => socket.received.some((frame) => frame.includes('"received"')));
-      expect(drained, "a socket on which a message was acknowledged").toBeDefined();
-      expect(drained!.closed).toBe(true);
+      const opened = chat.sockets().slice(drainingSocket);
+      const drained = opened.find((socket) => socket.received.some((frame) => frame.includes('"received"')));
+      const seen = opened.map((socket, index) => `socket ${index}${socket.closed ? " (closed)" : ""}: ${socket.received.join(" ")}`).join("\n");
+      expect(drained, `a socket on which a message was acknowledged among\n${seen}`).toBeDefined();
+      expect(drained!.closed, `the drop struck the socket that drained the outbox:\n${seen}`).toBe(true);
       expect(drained!.received).toHaveLength(handshakeEvents + events);
       expect(drained!.received.slice(handshakeEvents)[0]).toContain('"received"');
       expect(row).toMatchObject({ lost: 0, duplicated: 0 });
