@@ -75,7 +75,8 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
   soup_websocket_connection_set_keepalive_interval(connection, kKeepaliveSeconds);
   auto* identity = static_cast<ChatIdentity*>(g_object_get_data(G_OBJECT(msg), kIdentityKey));
-  auto owned = std::make_unique<ChatSocket>(*this, connection, identity ? *identity : ChatIdentity{});
+  auto owned = std::make_unique<ChatSocket>(*this, connection, soup_server_message_get_socket(msg),
+                                            identity ? *identity : ChatIdentity{});
   ChatSocket& socket = *owned;
   sockets_.emplace(&socket, std::move(owned));
   if (!identity) {

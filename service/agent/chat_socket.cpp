@@ -18,8 +18,12 @@ constexpr std::size_t kMaxEarlyFrames = 100;
 
 }  // namespace
 
-ChatSocket::ChatSocket(ChatEndpoint& endpoint, SoupWebsocketConnection* connection, ChatIdentity who)
-    : endpoint_(endpoint), connection_(SOUP_WEBSOCKET_CONNECTION(g_object_ref(connection))), who_(std::move(who)) {
+ChatSocket::ChatSocket(ChatEndpoint& endpoint, SoupWebsocketConnection* connection, GSocket* network,
+                       ChatIdentity who)
+    : endpoint_(endpoint),
+      connection_(SOUP_WEBSOCKET_CONNECTION(g_object_ref(connection))),
+      network_(G_SOCKET(g_object_ref(network))),
+      who_(std::move(who)) {
   g_signal_connect(connection_, "message", G_CALLBACK(on_message), this);
   g_signal_connect(connection_, "closed", G_CALLBACK(on_closed), this);
 }
@@ -28,6 +32,7 @@ ChatSocket::~ChatSocket() {
   g_signal_handlers_disconnect_by_data(connection_, this);
   if (open()) soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
   g_object_unref(connection_);
+  g_object_unref(network_);
 }
 
 bool ChatSocket::open() const {
@@ -72,8 +77,7 @@ void ChatSocket::close(int code, const std::string& reason) {
   closing_ = true;
   if (code == 1006) {
     // No close frame at all: the peer sees the connection vanish.
-    GIOStream* stream = soup_websocket_connection_get_io_stream(connection_);
-    g_io_stream_close(stream, nullptr, nullptr);
+    end_sending();
     return;
   }
   // A close frame has room for 123 bytes of reason; cut on a character boundary.
@@ -90,11 +94,18 @@ void ChatSocket::close(int code, const std::string& reason) {
     GIOStream* stream = soup_websocket_connection_get_io_stream(connection_);
     g_output_stream_write_all(g_io_stream_get_output_stream(stream), frame.data(), frame.size(), nullptr, nullptr,
                               nullptr);
-    g_io_stream_close(stream, nullptr, nullptr);
+    end_sending();
     return;
   }
   soup_websocket_connection_close(connection_, static_cast<gushort>(code), said.empty() ? nullptr : said.c_str());
 }
+
+// Ends the connection from this side behind the last frame written: shutting down only the
+// sending half puts the end of the stream after everything sent so far. Closing the whole
+// socket instead resets the connection whenever frames of the peer are still unread here, and
+// a browser that sees the reset may throw away frames it had not read yet. libsoup reports
+// the socket closed once the peer has hung up in turn.
+void ChatSocket::end_sending() { g_socket_shutdown(network_, FALSE, TRUE, nullptr); }
 
 void ChatSocket::detach() {
   if (runner_) runner_->leave(*this);
@@ -103,6 +114,8 @@ void ChatSocket::detach() {
 
 void ChatSocket::on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self_ptr) {
   auto* self = static_cast<ChatSocket*>(self_ptr);
+  // A connection this side has ended hears nothing more, as a dropped one would not.
+  if (self->closing_) return;
   if (type != SOUP_WEBSOCKET_DATA_TEXT) {
     self->send({{"type", "frame_rejected"}, {"reason", "binary_frame"}});
     return;

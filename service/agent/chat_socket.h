@@ -26,8 +26,8 @@ struct PlannedClose {
 
 class ChatSocket {
  public:
-  // Takes a reference on the connection.
-  ChatSocket(ChatEndpoint& endpoint, SoupWebsocketConnection* connection, ChatIdentity who);
+  // Takes a reference on the connection and on its network socket.
+  ChatSocket(ChatEndpoint& endpoint, SoupWebsocketConnection* connection, GSocket* network, ChatIdentity who);
   ~ChatSocket();
   ChatSocket(const ChatSocket&) = delete;
   ChatSocket& operator=(const ChatSocket&) = delete;
@@ -53,9 +53,11 @@ class ChatSocket {
   static void on_closed(SoupWebsocketConnection*, gpointer self);
   void handle(const std::string& text);
   bool open() const;
+  void end_sending();
 
   ChatEndpoint& endpoint_;
   SoupWebsocketConnection* connection_;
+  GSocket* network_;
   ChatIdentity who_;
   ThreadRunner* runner_ = nullptr;
   bool plan_mode_ = false;

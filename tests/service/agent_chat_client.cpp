@@ -151,68 +151,93 @@ namespace velto::test {
 
 namespace {
 
-bool read_exactly(GInputStream* in, void* buffer, gsize size) {
+enum class ReadOutcome { kRead, kEnded, kReset, kTimedOut };
+
+ReadOutcome read_exactly(GInputStream* in, void* buffer, gsize size) {
   gsize got = 0;
-  return g_input_stream_read_all(in, buffer, size, &got, nullptr, nullptr) && got == size;
+  GError* error = nullptr;
+  const bool read = g_input_stream_read_all(in, buffer, size, &got, nullptr, &error);
+  if (read) return got == size ? ReadOutcome::kRead : ReadOutcome::kEnded;
+  const bool timed_out = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+  g_error_free(error);
+  return timed_out ? ReadOutcome::kTimedOut : ReadOutcome::kReset;
+}
+
+// One masked text frame (a zero mask is a valid mask).
+std::string masked_text_frame(const std::string& text) {
+  std::string frame(1, static_cast<char>(0x81));
+  if (text.size() < 126) {
+    frame.push_back(static_cast<char>(0x80 | text.size()));
+  } else {
+    frame.push_back(static_cast<char>(0x80 | 126));
+    frame.push_back(static_cast<char>(text.size() >> 8));
+    frame.push_back(static_cast<char>(text.size() & 0xff));
+  }
+  frame.append(4, '\0');
+  return frame + text;
 }
 
 }  // namespace
 
-int raw_close_code(const std::string& api, const std::string& path_and_query, const std::string& text) {
+RawSocketEnd raw_chat(const std::string& api, const std::string& path_and_query, const std::vector<std::string>& texts) {
+  RawSocketEnd end;
   const std::string host_port = api.substr(api.find("://") + 3);
   GSocketClient* client = g_socket_client_new();
   g_socket_client_set_timeout(client, 10);
   GSocketConnection* connection = g_socket_client_connect_to_host(client, host_port.c_str(), 80, nullptr, nullptr);
   g_object_unref(client);
-  if (!connection) return 0;
+  if (!connection) return end;
   GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
   GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
   const std::string handshake = "GET " + path_and_query + " HTTP/1.1\r\nHost: " + host_port +
                                 "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-  std::string frame;
-  if (!text.empty()) {
-    // One masked text frame (a zero mask is a valid mask).
-    frame.push_back(static_cast<char>(0x81));
-    if (text.size() < 126) {
-      frame.push_back(static_cast<char>(0x80 | text.size()));
-    } else {
-      frame.push_back(static_cast<char>(0x80 | 126));
-      frame.push_back(static_cast<char>(text.size() >> 8));
-      frame.push_back(static_cast<char>(text.size() & 0xff));
-    }
-    frame.append(4, '\0');
-    frame += text;
-  }
-  int code = 0;
+  std::string frames;
+  for (const std::string& text : texts) frames += masked_text_frame(text);
   g_output_stream_write_all(out, handshake.data(), handshake.size(), nullptr, nullptr, nullptr);
   std::string head;
   char c = 0;
-  while (head.find("\r\n\r\n") == std::string::npos && read_exactly(in, &c, 1)) head.push_back(c);
+  while (head.find("\r\n\r\n") == std::string::npos && read_exactly(in, &c, 1) == ReadOutcome::kRead) head.push_back(c);
   if (head.rfind("HTTP/1.1 101", 0) == 0) {
-    if (!frame.empty()) g_output_stream_write_all(out, frame.data(), frame.size(), nullptr, nullptr, nullptr);
-    code = 1006;
+    // All frames in one write, so those the service has not handled yet wait in its socket.
+    if (!frames.empty()) g_output_stream_write_all(out, frames.data(), frames.size(), nullptr, nullptr, nullptr);
     unsigned char header[2];
-    while (read_exactly(in, header, 2)) {
-      std::uint64_t length = header[1] & 0x7f;
-      if (length >= 126) {
-        unsigned char extended[8];
-        const gsize bytes = length == 126 ? 2 : 8;
-        if (!read_exactly(in, extended, bytes)) break;
-        length = 0;
-        for (gsize i = 0; i < bytes; ++i) length = length << 8 | extended[i];
+    for (;;) {
+      ReadOutcome outcome = read_exactly(in, header, 2);
+      std::string payload;
+      if (outcome == ReadOutcome::kRead) {
+        std::uint64_t length = header[1] & 0x7f;
+        if (length >= 126) {
+          unsigned char extended[8];
+          const gsize bytes = length == 126 ? 2 : 8;
+          outcome = read_exactly(in, extended, bytes);
+          length = 0;
+          for (gsize i = 0; i < bytes; ++i) length = length << 8 | extended[i];
+        }
+        payload.resize(outcome == ReadOutcome::kRead ? length : 0);
+        if (outcome == ReadOutcome::kRead && length) outcome = read_exactly(in, payload.data(), length);
       }
-      std::string payload(length, '\0');
-      if (length && !read_exactly(in, payload.data(), length)) break;
-      if ((header[0] & 0x0f) == 0x8) {
-        code = payload.size() >= 2 ? (static_cast<unsigned char>(payload[0]) << 8 | static_cast<unsigned char>(payload[1]))
-                                   : 1005;
+      if (outcome != ReadOutcome::kRead) {
+        end.close_code = outcome == ReadOutcome::kTimedOut ? 0 : 1006;
+        end.reset = outcome == ReadOutcome::kReset;
         break;
       }
+      if ((header[0] & 0x0f) == 0x8) {
+        end.close_code = payload.size() >= 2
+                             ? (static_cast<unsigned char>(payload[0]) << 8 | static_cast<unsigned char>(payload[1]))
+                             : 1005;
+        break;
+      }
+      if ((header[0] & 0x0f) == 0x1) end.texts.push_back(payload);
     }
   }
   g_object_unref(connection);
-  return code;
+  return end;
+}
+
+int raw_close_code(const std::string& api, const std::string& path_and_query, const std::string& text) {
+  return raw_chat(api, path_and_query, text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text})
+      .close_code;
 }
 
 }  // namespace velto::test

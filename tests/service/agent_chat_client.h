@@ -50,6 +50,19 @@ class ChatClient {
   bool closed_ = false;
 };
 
+// What a client speaking the protocol by hand saw of a socket: the text frames in order, the
+// close code (1006 when the connection ended without a close frame, 0 when nothing ended it
+// within 10 s) and whether it ended in a reset rather than an orderly end of the stream.
+struct RawSocketEnd {
+  std::vector<std::string> texts;
+  int close_code = 0;
+  bool reset = false;
+};
+
+// Connects to `api`'s host and port, upgrades `path_and_query`, sends `texts` as frames in one
+// write and reads until the socket ends.
+RawSocketEnd raw_chat(const std::string& api, const std::string& path_and_query, const std::vector<std::string>& texts);
+
 // The close code a socket ends with, read from the raw frames: libsoup's own client turns
 // codes it does not know (1012–2999, so 1013 among them) into 1002, where browsers pass them
 // on. Connects to `api`'s host and port, upgrades `path_and_query`, sends `text` as one

@@ -193,6 +193,26 @@ TEST_F(AgentTurns, DevFaultsRefuseUpgradesAndCloseSocketsAfterSomeEvents) {
   EXPECT_EQ(post_json(service().api() + "/dev/agent/socket-faults", {{"close", 1234}}).status, 400);
 }
 
+// A close planned after n events must let the peer read all n, even when frames of the peer
+// are still unread on the service's side: ending the connection outright then resets it, and
+// a reset may cost the peer the frames it had not read yet.
+TEST_F(AgentTurns, APlannedCloseArrivesBehindEveryEventBeforeIt) {
+  ChatAccount who = chat_account(service());
+  const std::string faults = service().api() + "/dev/agent/socket-faults";
+  // The message, then a long frame that is still waiting in the service's socket when the
+  // acknowledgement of the message ends the connection.
+  const std::vector<std::string> frames = {message_frame("msg-r-1", "hello").dump(), std::string(60000, 'x')};
+  for (const int code : {1006, 1013}) {
+    SCOPED_TRACE("close " + std::to_string(code));
+    ASSERT_EQ(post_json(faults, {{"close", code}, {"after_events", 3}}).status, 204);
+    const RawSocketEnd end = raw_chat(service().api(), chat_path(who.token), frames);
+    ASSERT_EQ(end.texts.size(), 3u) << "session_start, status and the acknowledgement";
+    EXPECT_EQ(json::parse(end.texts[2]).value("type", ""), "received");
+    EXPECT_EQ(end.close_code, code);
+    EXPECT_FALSE(end.reset) << "the connection was reset";
+  }
+}
+
 // A close planned while upgrades are refused must land on the first socket let through, not
 // on a refused attempt and not be lost when the refusals end.
 TEST_F(AgentTurns, EndingTheRefusalsKeepsThePlannedClose) {

@@ -185,9 +185,11 @@ TEST_F(AgentSocket, SavedNotesAreFoundByTheSearchToolOfTheSameProfileOnly) {
   auto theirs = open_chat(service(), stranger.token);
   theirs->send(message_frame("msg-41-1", "find boiler code"));
   auto nothing = theirs->until("done");
-  for (const auto& e : nothing)
-    if (e["type"] == "tool_result")
+  for (const auto& e : nothing) {
+    if (e["type"] == "tool_result") {
       EXPECT_EQ(json::parse(e["output"].get<std::string>())["items"].size(), 0u);
+    }
+  }
 }
 
 TEST_F(AgentSocket, AnOutsideActionWaitsForApprovalAndHappensOnlyWhenAllowed) {

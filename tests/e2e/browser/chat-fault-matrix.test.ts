@@ -82,12 +82,30 @@ async function reconnect(chat: ChatPage): Promise<void> {
   await chat.page.evaluate(() => (window as unknown as { __chat: { actions: { reconnect(): void } } }).__chat.actions.reconnect());
 }
 
-/** Opens a fresh socket and waits for its handshake. */
-async function freshSocket(chat: ChatPage): Promise<void> {
+/** The frame that ends a socket's handshake: the service is ready for messages. */
+const READY_FRAME = '{"status":"ready","type":"status"}';
+
+/**
+ * Opens a fresh socket and waits until its handshake has been seen on the wire; resolves to the
+ * number of handshake frames. The page hears of the socket through its own events and the
+ * frames come through the browser's protocol, so one may be ahead of the other: only the frames
+ * themselves tell when the handshake is over.
+ */
+async function freshSocket(chat: ChatPage): Promise<number> {
   const from = (await chat.events()).length;
+  const socketsBefore = chat.sockets().length;
   await reconnect(chat);
   await chat.waitForEvent("onConnected", () => true, from, 15_000);
   await waitConnected(chat);
+  return waitFor(
+    "the handshake of the fresh socket",
+    () => {
+      const socket = chat.sockets().slice(socketsBefore).at(-1);
+      const ready = socket ? socket.received.indexOf(READY_FRAME) : -1;
+      return ready >= 0 ? ready + 1 : undefined;
+    },
+    { timeoutMs: 10_000, intervalMs: 20, lastSeen: () => JSON.stringify(chat.sockets().slice(socketsBefore).map((socket) => socket.received)) },
+  );
 }
 
 interface Run {
@@ -223,9 +241,8 @@ describe("drops at every event boundary of a turn", () => {
   });
 
   test("a clean run stores every message once and tells how many events a turn has", async () => {
-    await freshSocket(chat);
+    handshakeEvents = await freshSocket(chat);
     const socket = chat.sockets().at(-1)!;
-    handshakeEvents = socket.received.length;
     // The first turn runs alone (the others would join it as steers), so its events are the
     // events of one plain turn.
     const row = await runFault(chat, {

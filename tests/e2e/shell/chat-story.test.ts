@@ -154,26 +154,45 @@ async function turnAfter(text: string): Promise<string> {
     .join("\n");
 }
 
+/**
+ * Waits for `probe`; on a timeout the error tells what the page showed then: the transcript
+ * rows and every toast shown since the recorder went in (a refusal is told only in a toast,
+ * which is gone a few seconds later).
+ */
 async function waitForText(what: string, probe: () => Promise<boolean>, timeoutMs = 20_000): Promise<void> {
-  await waitFor(what, async () => (await probe()) || undefined, {
-    timeoutMs,
-    lastSeen: () => `transcript rows ${JSON.stringify(lastRowsSeen.map((row) => `${row.role}${row.pending ? " (not sent yet)" : ""}: ${row.text.slice(0, 60)}`))}`,
-  });
+  try {
+    await waitFor(what, async () => (await probe()) || undefined, { timeoutMs });
+  } catch (error) {
+    const rows = await shownRows().catch(() => lastRowsSeen);
+    const toasts = await driver()
+      .execute<string[] | null>("return window.__toasts || null")
+      .catch(() => null);
+    const shown = rows.map((row) => `${row.role}${row.pending ? " (not sent yet)" : ""}: ${row.text.slice(0, 60)}`);
+    throw new Error(`${(error as Error).message}; transcript rows ${JSON.stringify(shown)}; toasts ${JSON.stringify(toasts)}`);
+  }
 }
 
-/** Starts recording in the page every tool row drawn (they fold away once the reply moves on). */
-const recordToolRows = () =>
+/**
+ * Starts recording in the page, as `window[key]`, the text of every element matching `selector`
+ * drawn from now on (toasts leave after a few seconds, tool rows fold away once the reply moves on).
+ */
+const recordTexts = (key: string, selector: string) =>
   driver().execute(
-    `window.__toolRows = [];
-     window.__toolObserver?.disconnect();
-     window.__toolObserver = new MutationObserver(() => {
-       for (const row of document.querySelectorAll("[data-tool-status]")) {
-         const seen = row.textContent.trim();
-         if (!window.__toolRows.includes(seen)) window.__toolRows.push(seen);
+    `const [key, selector] = arguments;
+     const seen = (window[key] = []);
+     window[key + "Observer"]?.disconnect();
+     window[key + "Observer"] = new MutationObserver(() => {
+       for (const element of document.querySelectorAll(selector)) {
+         const text = element.textContent.trim();
+         if (!seen.includes(text)) seen.push(text);
        }
      });
-     window.__toolObserver.observe(document.body, { subtree: true, childList: true, characterData: true });`,
+     window[key + "Observer"].observe(document.body, { subtree: true, childList: true, characterData: true });`,
+    key,
+    selector,
   );
+const recordToasts = () => recordTexts("__toasts", "[data-sonner-toast]");
+const recordToolRows = () => recordTexts("__toolRows", "[data-tool-status]");
 const toolRowsSeen = () => driver().execute<string[]>("return window.__toolRows");
 
 describe("a new user's first conversation in the shell", () => {
@@ -195,6 +214,7 @@ describe("a new user's first conversation in the shell", () => {
     }
     await click("Sign in");
     await waitFor("the composer, connected", async () => (await placeholder()) === READY_PLACEHOLDER || undefined, { timeoutMs: 30_000 });
+    await recordToasts();
   });
 
   test("a question streams back with the search it ran shown as a tool row", async () => {
