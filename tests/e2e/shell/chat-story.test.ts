@@ -155,44 +155,70 @@ async function turnAfter(text: string): Promise<string> {
 }
 
 /**
- * Waits for `probe`; on a timeout the error tells what the page showed then: the transcript
- * rows and every toast shown since the recorder went in (a refusal is told only in a toast,
- * which is gone a few seconds later).
+ * Waits for `probe`; on a timeout the error tells what the page showed and did: every toast
+ * shown since sign-in (a refusal is told only in a toast, gone a few seconds later), the last
+ * clicks and conversation calls, and the transcript rows as they are now.
  */
 async function waitForText(what: string, probe: () => Promise<boolean>, timeoutMs = 20_000): Promise<void> {
   try {
     await waitFor(what, async () => (await probe()) || undefined, { timeoutMs });
   } catch (error) {
     const rows = await shownRows().catch(() => lastRowsSeen);
-    const toasts = await driver()
-      .execute<string[] | null>("return window.__toasts || null")
+    const seen = await driver()
+      .execute<Record<string, string[]> | null>("return window.__seen || null")
       .catch(() => null);
     const shown = rows.map((row) => `${row.role}${row.pending ? " (not sent yet)" : ""}: ${row.text.slice(0, 60)}`);
-    throw new Error(`${(error as Error).message}; transcript rows ${JSON.stringify(shown)}; toasts ${JSON.stringify(toasts)}`);
+    throw new Error(`${(error as Error).message}; page log ${JSON.stringify(seen)}; transcript rows ${JSON.stringify(shown)}`);
   }
 }
 
 /**
- * Starts recording in the page, as `window[key]`, the text of every element matching `selector`
- * drawn from now on (toasts leave after a few seconds, tool rows fold away once the reply moves on).
+ * Puts a log in the page for the errors above: toasts shown, clicks (with what they landed on)
+ * and the answers to conversation calls, the last few of each.
  */
-const recordTexts = (key: string, selector: string) =>
+const recordPageLog = () =>
   driver().execute(
-    `const [key, selector] = arguments;
-     const seen = (window[key] = []);
-     window[key + "Observer"]?.disconnect();
-     window[key + "Observer"] = new MutationObserver(() => {
-       for (const element of document.querySelectorAll(selector)) {
-         const text = element.textContent.trim();
-         if (!seen.includes(text)) seen.push(text);
+    `const seen = (window.__seen = { toasts: [], clicks: [], calls: [] });
+     const note = (list, text) => { list.push(text); if (list.length > 8) list.shift(); };
+     new MutationObserver(() => {
+       for (const toast of document.querySelectorAll("[data-sonner-toast]")) {
+         const text = toast.textContent.trim();
+         if (text && !seen.toasts.includes(text)) note(seen.toasts, text);
+       }
+     }).observe(document.body, { subtree: true, childList: true, characterData: true });
+     document.addEventListener("click", (event) => {
+       const target = event.target.closest("button") || event.target;
+       note(seen.clicks, (target.getAttribute("aria-label") || target.textContent || target.tagName).trim().slice(0, 40) + (target.disabled ? " (disabled)" : ""));
+     }, true);
+     const fetchFirst = window.fetch;
+     window.fetch = async (...args) => {
+       const url = String(args[0]?.url ?? args[0]);
+       if (!url.includes("/api/agent/api/sessions")) return fetchFirst(...args);
+       const path = new URL(url, location.href).pathname;
+       try {
+         const reply = await fetchFirst(...args);
+         note(seen.calls, path + " " + reply.status);
+         return reply;
+       } catch (error) {
+         note(seen.calls, path + " failed: " + error);
+         throw error;
+       }
+     };`,
+  );
+
+/** Starts recording in the page every tool row drawn (they fold away once the reply moves on). */
+const recordToolRows = () =>
+  driver().execute(
+    `window.__toolRows = [];
+     window.__toolObserver?.disconnect();
+     window.__toolObserver = new MutationObserver(() => {
+       for (const row of document.querySelectorAll("[data-tool-status]")) {
+         const seen = row.textContent.trim();
+         if (!window.__toolRows.includes(seen)) window.__toolRows.push(seen);
        }
      });
-     window[key + "Observer"].observe(document.body, { subtree: true, childList: true, characterData: true });`,
-    key,
-    selector,
+     window.__toolObserver.observe(document.body, { subtree: true, childList: true, characterData: true });`,
   );
-const recordToasts = () => recordTexts("__toasts", "[data-sonner-toast]");
-const recordToolRows = () => recordTexts("__toolRows", "[data-tool-status]");
 const toolRowsSeen = () => driver().execute<string[]>("return window.__toolRows");
 
 describe("a new user's first conversation in the shell", () => {
@@ -214,7 +240,7 @@ describe("a new user's first conversation in the shell", () => {
     }
     await click("Sign in");
     await waitFor("the composer, connected", async () => (await placeholder()) === READY_PLACEHOLDER || undefined, { timeoutMs: 30_000 });
-    await recordToasts();
+    await recordPageLog();
   });
 
   test("a question streams back with the search it ran shown as a tool row", async () => {
@@ -316,6 +342,9 @@ describe("a new user's first conversation in the shell", () => {
   });
 
   test("Edit and resend replaces the message and what followed it", async () => {
+    // An attempt of this chapter that failed may have left its edit box open.
+    const leftOpen = await button("Cancel");
+    if (leftOpen) await driver().click(leftOpen);
     const edit = await driver().execute<ElementRef | null>(
       `const rows = Array.from(document.querySelectorAll('[role="list"][aria-label="Messages"] > [role="listitem"]'))
          .filter((row) => !row.querySelector('[data-message-role="assistant"]') && row.textContent.includes(arguments[0]));
