@@ -1,5 +1,5 @@
 // Binds the frame's shortcuts to the window for as long as the frame is shown.
-import { useEffect, useRef } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import { useAppStore } from "../app/appStore";
 import { matchesShortcut } from "../app/shortcuts";
 import { useSettingsStore } from "../app/settingsStore";
@@ -43,7 +43,9 @@ function run(command: FrameCommand, toggleSidebar: () => void): void {
 
 export function useGlobalShortcuts(options: GlobalShortcutOptions): void {
   const latest = useRef(options);
-  useEffect(() => {
+  // Updated before the browser paints: a key pressed as soon as the frame shows a waiting run
+  // must already find it (a passive effect may run a frame later, leaving Mod+T unbound).
+  useLayoutEffect(() => {
     latest.current = options;
   });
 
