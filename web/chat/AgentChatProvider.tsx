@@ -3,12 +3,12 @@
 // the window's visibility, sign-out) and hands its state to the screens below.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
-import { getVaultAccessToken } from "../client/accessToken";
-import { fetchAgentConfig } from "../client/agentConfig";
+import { getVaultAccessToken } from "../platform/http/accessToken";
+import { fetchAgentConfig } from "../platform/http/agentConfig";
 import { onClearOnSignOut } from "../client/auth/signOutHandlers";
 import { registerOfflineStore } from "../client/boot/accountData";
-import { agentBaseUrl } from "../client/endpoints";
-import { reportError } from "../client/reportError";
+import { agentBaseUrl } from "../platform/endpoints";
+import { reportError } from "../platform/errors/reportError";
 import { useProfiles } from "../client/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "./agentChatContext";

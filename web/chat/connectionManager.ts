@@ -6,7 +6,7 @@
 import { backoffDelay } from "./backoff";
 import { chatSocketUrl } from "./chatEndpoint";
 import { openChatSocket, type ChatConnection } from "./chatSocket";
-import { friendlyErrorMessage } from "../client/friendlyError";
+import { friendlyErrorMessage } from "../platform/errors/friendlyError";
 import type {
   ApprovalRequest,
   Author,

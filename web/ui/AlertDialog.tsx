@@ -3,7 +3,7 @@
 // reported when it fails, so the user can try again without reopening it.
 import * as AlertDialogPrimitive from "@radix-ui/react-alert-dialog";
 import { useState, type ReactElement, type ReactNode } from "react";
-import { reportError } from "../client/reportError";
+import { reportError } from "../platform/errors/reportError";
 import { Button } from "./Button";
 import { descriptionClassName, footerClassName, overlayClassName, panelClassName, titleClassName } from "./dialogStyles";
 

@@ -2,7 +2,7 @@
 // batch, cancelled, retried one by one, and leave the queue shortly after they are saved.
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { friendlyAreaErrorMessage } from "../client/friendlyError";
+import { friendlyAreaErrorMessage } from "../platform/errors/friendlyError";
 import { useProfiles } from "../client/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import {

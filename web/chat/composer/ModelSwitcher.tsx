@@ -5,7 +5,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight } from "lucide-react";
 import { useState } from "react";
 import { useProfiles } from "../../client/profiles/profileContext";
-import { reportError } from "../../client/reportError";
+import { reportError } from "../../platform/errors/reportError";
 import { track } from "../../telemetry/analytics";
 import {
   buttonClassName,

@@ -1,5 +1,5 @@
 // What each slash command does once the composer has decided to run it.
-import { reportError, reportSuccess } from "../../client/reportError";
+import { reportError, reportSuccess } from "../../platform/errors/reportError";
 import { useAppStore } from "../../client/app/appStore";
 import { useSettingsStore } from "../../client/app/settingsStore";
 import type { AgentChatValue } from "../agentChatContext";

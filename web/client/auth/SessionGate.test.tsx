@@ -1,6 +1,6 @@
 import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { deferred, fakeFetch, json } from "../../testing/fakeFetch";
+import { deferred, fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { SessionGate } from "./SessionGate";
 import { AUTH_KNOWN_KEY } from "./deviceMarks";
 import { refetchSession } from "./sessionState";

@@ -1,7 +1,7 @@
 // Avatars uploaded to the service are served by the sign-in API under "/avatars/"; the service
 // may answer with a path or with an address on another origin, so such paths are re-based onto
 // the sign-in API. Any other picture (a provider's) is used as it is.
-import { authBaseUrl } from "../endpoints";
+import { authBaseUrl } from "../../platform/endpoints";
 
 export function resolveAvatarUrl(image: string | null | undefined, base: string = authBaseUrl()): string | null {
   const value = image?.trim();

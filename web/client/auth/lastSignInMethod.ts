@@ -1,7 +1,7 @@
 // The way this device signed in last, so the sign-in screen can open in the same mode and mark
 // the button used last. Inside the shell it is a local preference; in a browser it is the
 // sign-in API's own last-used-method cookie, which the client also writes after a sign-in.
-import { isDesktopShell } from "../native";
+import { isDesktopShell } from "../../platform/shell/native";
 import type { SignInMethod } from "./types";
 
 export const LAST_SIGN_IN_METHOD_KEY = "velto:last-sign-in-method";

@@ -1,6 +1,6 @@
 import { createHash } from "node:crypto";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json } from "../../testing/fakeFetch";
+import { fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { challengeFor, finishNativeSignIn, makeVerifier, NATIVE_SIGN_IN_KEY, onNativeSignInError, startNativeSignIn } from "./nativeSignIn";
 
 afterEach(() => {

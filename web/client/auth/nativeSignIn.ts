@@ -2,9 +2,9 @@
 // browser, which ends with a link back into the app. A random verifier stays on the device and
 // only its SHA-256 (the challenge) travels out, so a code caught on the way is useless without
 // this device's verifier.
-import { friendlyErrorMessage } from "../friendlyError";
-import { openExternalUrl } from "../openExternalUrl";
-import { authBaseUrl } from "../endpoints";
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
+import { openExternalUrl } from "../../platform/shell/openExternalUrl";
+import { authBaseUrl } from "../../platform/endpoints";
 import { track } from "../../telemetry/analytics";
 import { callAuth } from "./authClient";
 import { rememberSignInMethod } from "./lastSignInMethod";

@@ -1,7 +1,7 @@
 // When the session is read again: when the window becomes visible (at most once per 5 s), when
 // the browser comes back online, when this or another tab says it changed, and when the shell's
 // sign-in API hands over a new session token.
-import { onSessionChanged } from "../authSession";
+import { onSessionChanged } from "../../platform/http/authSession";
 import { refetchSession } from "./sessionState";
 import { onSessionSignal } from "./sessionSignal";
 

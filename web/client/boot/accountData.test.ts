@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { applyAuthReplyHeaders, clearSessionToken } from "../authSession";
+import { applyAuthReplyHeaders, clearSessionToken } from "../../platform/http/authSession";
 import { runClearOnSignOut } from "../auth/signOutHandlers";
 import { installAccountDataHandlers, registerMemoryCache, registerOfflineStore } from "./accountData";
 

@@ -4,7 +4,7 @@
 // and only the plain primary-button click is taken over: modified clicks, in-page anchors and
 // downloads stay with the browser (and the shell's own link handling).
 import { useEffect } from "react";
-import { openExternalUrl } from "../openExternalUrl";
+import { openExternalUrl } from "../../platform/shell/openExternalUrl";
 
 type LinkClick = Pick<MouseEvent, "button" | "ctrlKey" | "metaKey" | "shiftKey" | "altKey" | "target">;
 

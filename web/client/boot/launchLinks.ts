@@ -3,7 +3,7 @@
 // "launch_links" with a list of address texts: the link that launched the app, and on iOS
 // also the link of the home-screen widget that was tapped. Each is handed over once. The
 // desktop shell has no such command; a shell that does not answer it simply has no links.
-import { invokeNative } from "../native";
+import { invokeNative } from "../../platform/shell/native";
 
 export async function readLaunchLinks(): Promise<string[]> {
   try {

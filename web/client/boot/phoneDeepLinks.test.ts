@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { initialAppState, useAppStore } from "../app/appStore";
 import { onNativeSignInError } from "../auth/nativeSignIn";
 import { SCREENS } from "../frame/screens";
-import type { Platform } from "../types";
+import type { Platform } from "../../platform/types";
 import { NOT_A_URL, UNKNOWN_SCREEN } from "./deepLink";
 import { openLaunchLinks } from "./phoneDeepLinks";
 

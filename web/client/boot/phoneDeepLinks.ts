@@ -2,10 +2,10 @@
 // provider sign-in) before the root renders, so the first frame is already the right one.
 import { useAppStore, type AppStore } from "../app/appStore";
 import { finishNativeSignIn } from "../auth/nativeSignIn";
-import { endpoints } from "../endpoints";
+import { endpoints } from "../../platform/endpoints";
 import { SCREENS } from "../frame/screens";
-import { detectPlatform } from "../platform";
-import type { Platform } from "../types";
+import { detectPlatform } from "../../platform/shell/detectPlatform";
+import type { Platform } from "../../platform/types";
 import { parseDeepLink, type DeepLink } from "./deepLink";
 import { readLaunchLinks } from "./launchLinks";
 

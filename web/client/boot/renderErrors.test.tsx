@@ -3,7 +3,7 @@ import { expect, it, vi } from "vitest";
 import { rootErrorOptions } from "./renderErrors";
 
 const captured = vi.hoisted(() => [] as { error: unknown; context: Record<string, unknown> }[]);
-vi.mock("../../telemetry/errorCapture", () => ({
+vi.mock("../../platform/errors/errorCapture", () => ({
   captureError: (error: unknown, context: Record<string, unknown>) => captured.push({ error, context }),
 }));
 

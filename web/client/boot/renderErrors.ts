@@ -3,7 +3,7 @@
 // error reporting, so it shows in the console and reaches window "error" listeners such as
 // the debug log. Errors caught by a boundary are reported by that boundary.
 import type { RootOptions } from "react-dom/client";
-import { captureError } from "../../telemetry/errorCapture";
+import { captureError } from "../../platform/errors/errorCapture";
 
 export function reportUncaughtRenderError(error: unknown, info: { componentStack?: string }): void {
   captureError(error, { source: "render", componentStack: info.componentStack });

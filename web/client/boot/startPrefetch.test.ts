@@ -1,7 +1,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, describe, expect, it } from "vitest";
-import { fakeFetch, json, jwt } from "../../testing/fakeFetch";
-import { resetVaultAccessToken } from "../accessToken";
+import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
+import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { prefetchStartData } from "./startPrefetch";
 
 const PROFILES = {

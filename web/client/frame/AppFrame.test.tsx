@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json, jwt } from "../../testing/fakeFetch";
+import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
 import type { Profile } from "../profiles/types";
 import type { FrameUser } from "./types";
 

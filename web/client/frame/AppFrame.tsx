@@ -4,7 +4,7 @@ import { lazy, Suspense, useCallback, useEffect, useRef, useState, type RefObjec
 import { FrameSkeleton } from "../../ui";
 import { useAppStore } from "../app/appStore";
 import { startHashRouting } from "../app/hashRouting";
-import { detectPlatform } from "../platform";
+import { detectPlatform } from "../../platform/shell/detectPlatform";
 import { useProfiles } from "../profiles/profileContext";
 import { isEdgeSwipe, type TouchPoint } from "./drawerSwipe";
 import { ChatConnection } from "./ChatConnection";

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json } from "../../testing/fakeFetch";
+import { fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { refetchSession, setSignedOut } from "../auth/sessionState";
 import { onClearOnSignOut } from "../auth/signOutHandlers";
 import { ImpersonationBanner } from "./ImpersonationBanner";

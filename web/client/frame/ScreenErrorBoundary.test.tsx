@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import * as errorCapture from "../../telemetry/errorCapture";
-import { RequestError } from "../requestError";
+import * as errorCapture from "../../platform/errors/errorCapture";
+import { RequestError } from "../../platform/errors/requestError";
 import { ScreenErrorBoundary } from "./ScreenErrorBoundary";
 
 afterEach(cleanup);

@@ -2,8 +2,8 @@
 // whose code does not load, is replaced by a card while the navigation and banners stay usable.
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import { ErrorState } from "../../ui";
-import { captureError } from "../../telemetry/errorCapture";
-import { friendlyErrorMessage } from "../friendlyError";
+import { captureError } from "../../platform/errors/errorCapture";
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
 
 export const SCREEN_ERROR_FALLBACK = "The app hit an unexpected error.";
 

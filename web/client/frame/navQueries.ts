@@ -3,9 +3,9 @@
 // never shows another profile's counts. The screens that own these lists reuse the same
 // options, so a prefetch or a badge read is the screen's first page too.
 import { queryOptions } from "@tanstack/react-query";
-import { fetchAgentConfig } from "../agentConfig";
-import { agentConfigRequest } from "../agentConfigRequest";
-import { integrationsRequest } from "../integrationsRequest";
+import { fetchAgentConfig } from "../../platform/http/agentConfig";
+import { agentConfigRequest } from "../../platform/http/agentConfigRequest";
+import { integrationsRequest } from "../../platform/http/integrationsRequest";
 
 /** The board's list reply, as far as the navigation reads it. */
 export interface TaskListReply {

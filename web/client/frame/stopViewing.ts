@@ -4,7 +4,7 @@
 import { callAuth } from "../auth/authClient";
 import { runClearOnSignOut } from "../auth/signOutHandlers";
 import { buildHash, homeRoute } from "../app/routes";
-import { captureError } from "../../telemetry/errorCapture";
+import { captureError } from "../../platform/errors/errorCapture";
 
 export const STOP_VIEWING_FAILED = "Couldn't stop viewing.";
 

@@ -1,7 +1,7 @@
 // Naming a new profile. The dialog stays open with the reason when the service refuses.
 import { useState } from "react";
 import { Button, Dialog, DialogClose, TextField } from "../../ui";
-import { friendlyErrorMessage } from "../friendlyError";
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
 import { useProfiles } from "./profileContext";
 
 export function CreateProfileDialog({ open, onOpenChange }: { open: boolean; onOpenChange(open: boolean): void }) {

@@ -2,8 +2,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { fakeFetch, json, jwt } from "../../testing/fakeFetch";
-import { getVaultAccessToken } from "../accessToken";
+import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
+import { getVaultAccessToken } from "../../platform/http/accessToken";
 import { useProfiles } from "./profileContext";
 import { ProfileProvider } from "./ProfileProvider";
 

@@ -3,7 +3,7 @@
 // profile, and bumps the epoch so screens keyed by it start afresh.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useMemo, useState, type ReactNode } from "react";
-import { resetVaultAccessToken } from "../accessToken";
+import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { track } from "../../telemetry/analytics";
 import { chooseActiveProfile } from "./activeProfile";
 import { ProfileContext, type ProfileContextValue } from "./profileContext";

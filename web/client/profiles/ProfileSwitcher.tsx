@@ -13,7 +13,7 @@ import {
   DropdownMenuSeparator,
   DropdownMenuTrigger,
 } from "../../ui";
-import { reportError } from "../reportError";
+import { reportError } from "../../platform/errors/reportError";
 import { CreateProfileDialog } from "./CreateProfileDialog";
 import { useProfiles } from "./profileContext";
 

@@ -1,9 +1,9 @@
 // The profile calls of the sign-in API. Plain requests with the sign-in options: the reply is
 // the result itself, and a refusal carries its sentence in `message`.
-import { authRequestOptions } from "../authSession";
-import { authBaseUrl } from "../endpoints";
-import { UNREACHABLE } from "../friendlyError";
-import { reachOrFail, RequestError } from "../requestError";
+import { authRequestOptions } from "../../platform/http/authSession";
+import { authBaseUrl } from "../../platform/endpoints";
+import { UNREACHABLE } from "../../platform/errors/friendlyError";
+import { reachOrFail, RequestError } from "../../platform/errors/requestError";
 import type { Profile, ProfileList } from "./types";
 
 /** `serviceMessage`: a refusal's own sentence is shown instead of `failureText` when it has one. */

@@ -1,6 +1,6 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ShellBridge } from "../../client/types";
+import type { ShellBridge } from "../../platform/types";
 import { fakeSystemTheme } from "../testing/fakeSystemTheme";
 import { manualFrames } from "../testing/manualFrames";
 import { PALETTE_KEY } from "./palettes";

@@ -1,5 +1,5 @@
 // Putting a theme on the page and on the desktop window.
-import { invokeNative, isDesktopShell } from "../../client/native";
+import { invokeNative, isDesktopShell } from "../../platform/shell/native";
 import type { ResolvedTheme, ThemePreference } from "./types";
 
 const SWITCHING_CLASS = "theme-switching";

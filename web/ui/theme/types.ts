@@ -1,5 +1,5 @@
 // Shared types of the colour theme and its palettes.
-import type { ThemeName } from "../../client/types";
+import type { ThemeName } from "../../platform/types";
 
 /** What the page is painted in. */
 export type ResolvedTheme = ThemeName;

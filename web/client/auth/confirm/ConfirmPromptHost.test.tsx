@@ -1,8 +1,8 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { fakeFetch, json } from "../../../testing/fakeFetch";
-import { withConfirmation } from "../../confirmation";
+import { fakeFetch, json } from "../../../platform/testing/fakeFetch";
+import { withConfirmation } from "../../../platform/http/confirmation";
 import { ConfirmPromptHost } from "./ConfirmPromptHost";
 
 afterEach(cleanup);

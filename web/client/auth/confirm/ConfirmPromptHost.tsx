@@ -3,8 +3,8 @@
 // answer given here, and closing the dialog answers "no".
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
-import { registerConfirmationHost } from "../../confirmation";
-import { isDesktopShell } from "../../native";
+import { registerConfirmationHost } from "../../../platform/http/confirmation";
+import { isDesktopShell } from "../../../platform/shell/native";
 import { Dialog } from "../../../ui";
 import { callAuth } from "../authClient";
 import { signOut } from "../signOut";

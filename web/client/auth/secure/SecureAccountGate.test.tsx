@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, render, screen } from "@testing-library/react";
 import { useEffect, type ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { deferred, fakeFetch, json } from "../../../testing/fakeFetch";
+import { deferred, fakeFetch, json } from "../../../platform/testing/fakeFetch";
 import { SecureAccountGate } from "./SecureAccountGate";
 
 afterEach(cleanup);

@@ -6,7 +6,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { Button, Card } from "../../../ui";
-import { isDesktopShell } from "../../native";
+import { isDesktopShell } from "../../../platform/shell/native";
 import { callAuth } from "../authClient";
 import { CEREMONY_FAILED, registerPasskey } from "../passkeys";
 import { signInFailureText } from "../signin/failureText";

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json } from "../../../testing/fakeFetch";
+import { fakeFetch, json } from "../../../platform/testing/fakeFetch";
 import { TwoFactorSetup } from "./TwoFactorSetup";
 
 afterEach(cleanup);

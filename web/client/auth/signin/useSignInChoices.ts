@@ -3,9 +3,9 @@
 // Apple through the system browser; a browser asks the service which providers it has and
 // adds passkeys.
 import { useEffect, useState } from "react";
-import { isDesktopShell } from "../../native";
-import { detectPlatform } from "../../platform";
-import type { Platform } from "../../types";
+import { isDesktopShell } from "../../../platform/shell/native";
+import { detectPlatform } from "../../../platform/shell/detectPlatform";
+import type { Platform } from "../../../platform/types";
 import { callAuth } from "../authClient";
 
 export interface SignInChoices {

@@ -2,7 +2,7 @@
 // enables it again whatever the outcome; failures become one sentence in the banner or under
 // the field concerned.
 import { useRef, type Dispatch } from "react";
-import { webAppBaseUrl } from "../../endpoints";
+import { webAppBaseUrl } from "../../../platform/endpoints";
 import { track } from "../../../telemetry/analytics";
 import { callAuth } from "../authClient";
 import { rememberSignInMethod } from "../lastSignInMethod";

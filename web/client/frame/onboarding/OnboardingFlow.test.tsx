@@ -1,9 +1,9 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json, jwt } from "../../../testing/fakeFetch";
+import { fakeFetch, json, jwt } from "../../../platform/testing/fakeFetch";
 import * as analytics from "../../../telemetry/analytics";
-import { resetVaultAccessToken } from "../../accessToken";
+import { resetVaultAccessToken } from "../../../platform/http/accessToken";
 import { initialAppState, useAppStore } from "../../app/appStore";
 import { ProfileContext, type ProfileContextValue } from "../../profiles/profileContext";
 import { reportAssistantTurnFinished } from "./assistantSignals";

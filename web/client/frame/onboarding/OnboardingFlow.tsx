@@ -5,7 +5,7 @@ import { Suspense, useEffect, useRef, useState } from "react";
 import { Button } from "../../../ui";
 import { track } from "../../../telemetry/analytics";
 import { useAppStore } from "../../app/appStore";
-import { reportError } from "../../reportError";
+import { reportError } from "../../../platform/errors/reportError";
 import { useProfiles } from "../../profiles/profileContext";
 import { ScreenErrorBoundary } from "../ScreenErrorBoundary";
 import { ScreenSkeleton } from "../ScreenSkeleton";

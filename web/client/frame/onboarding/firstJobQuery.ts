@@ -1,7 +1,7 @@
 // Reads whether the user's first job has run: the first page of 5 workflows and, for each of
 // the user's own, its last 5 runs.
 import { queryOptions } from "@tanstack/react-query";
-import { agentConfigRequest } from "../../agentConfigRequest";
+import { agentConfigRequest } from "../../../platform/http/agentConfigRequest";
 import { workflowsOf } from "../navQueries";
 import { isOwnEditable, pickFirstJob, type WorkflowRun } from "./firstJob";
 

@@ -2,8 +2,8 @@
 // settings). The raw form hands back the reply for callers that care about its status; the
 // JSON form reads it the way every agent-route screen relies on.
 import { authenticatedFetch } from "./authenticatedFetch";
-import { apiBaseUrl } from "./endpoints";
-import { RequestError } from "./requestError";
+import { apiBaseUrl } from "../endpoints";
+import { RequestError } from "../errors/requestError";
 
 export function agentConfigFetch(path: string, init: RequestInit = {}): Promise<Response> {
   const headers = new Headers(init.headers);

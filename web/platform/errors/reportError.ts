@@ -1,7 +1,7 @@
 // Telling the user something went wrong (or right) with a toast, in the product's words.
 import type { ReactNode } from "react";
 import { toast } from "sonner";
-import { captureError } from "../telemetry/errorCapture";
+import { captureError } from "./errorCapture";
 import { friendlyErrorMessage } from "./friendlyError";
 
 export interface ReportErrorOptions {

@@ -1,6 +1,6 @@
 // Error capture runs only when the build configures a destination key; this build has none,
 // so captured errors go nowhere and nothing is loaded for them.
-import { endpoints } from "../client/endpoints";
+import { endpoints } from "../endpoints";
 
 export type ErrorContext = Record<string, unknown>;
 export type ErrorDestination = (error: unknown, context: ErrorContext) => void;

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { toast } from "sonner";
-import { captureError } from "../telemetry/errorCapture";
-import { createQueryClient, queryRetryDelay } from "./queryClient";
+import { captureError } from "./errorCapture";
+import { createQueryClient, queryRetryDelay } from "../../client/queryClient";
 import { reportError } from "./reportError";
 
 vi.mock("sonner", () => ({ toast: { error: vi.fn(), success: vi.fn(), warning: vi.fn() } }));
-vi.mock("../telemetry/errorCapture", () => ({ captureError: vi.fn() }));
+vi.mock("./errorCapture", () => ({ captureError: vi.fn() }));
 
 afterEach(() => vi.clearAllMocks());
 

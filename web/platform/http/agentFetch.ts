@@ -2,7 +2,7 @@
 // as it is; each caller reads the statuses it cares about.
 import { getVaultAccessToken, resetVaultAccessToken } from "./accessToken";
 import { withBearer } from "./authenticatedFetch";
-import { agentBaseUrl } from "./endpoints";
+import { agentBaseUrl } from "../endpoints";
 import { isStringBody, withJsonContentType } from "./jsonContentType";
 
 export async function agentFetch(path: string, init: RequestInit = {}): Promise<Response> {

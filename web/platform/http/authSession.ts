@@ -2,7 +2,7 @@
 // shell cookies do not persist on the application scheme, so the API hands over a session
 // bearer in a reply header and the client keeps it in local storage. A pending second-factor
 // token (between password and code) lives in memory only.
-import { isDesktopShell } from "./native";
+import { isDesktopShell } from "../shell/native";
 
 export const SESSION_TOKEN_KEY = "velto.auth.session-token";
 

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { invokeNative, isDesktopShell, NOT_IN_SHELL } from "./native";
-import { detectPlatform } from "./platform";
+import { detectPlatform } from "./detectPlatform";
 import { emitShell, listenShell } from "./shellEvents";
-import type { ShellBridge } from "./types";
+import type { ShellBridge } from "../types";
 
 function installBridge(invoke: ShellBridge["invoke"]): ShellBridge {
   const bridge: ShellBridge = { invoke: vi.fn(invoke), listen: vi.fn(() => () => {}), emit: vi.fn() };

@@ -1,7 +1,7 @@
 // The signed-in account's own resources (/v1/accounts/me…) and its tool servers
 // (/v1/mcp-servers…). Both answer with an envelope whose `data` is the result.
 import { authenticatedFetch } from "./authenticatedFetch";
-import { apiBaseUrl } from "./endpoints";
+import { apiBaseUrl } from "../endpoints";
 import { readEnvelopeData } from "./envelope";
 import { isStringBody, withJsonContentType } from "./jsonContentType";
 

@@ -2,9 +2,9 @@
 // passes through step-up confirmation and hands the credential headers of the reply over.
 import { applyAuthReplyHeaders, authRequestOptions } from "./authSession";
 import { withConfirmation } from "./confirmation";
-import { authBaseUrl } from "./endpoints";
-import { UNREACHABLE } from "./friendlyError";
-import { reachOrFail } from "./requestError";
+import { authBaseUrl } from "../endpoints";
+import { UNREACHABLE } from "../errors/friendlyError";
+import { reachOrFail } from "../errors/requestError";
 
 /** `path` follows "/api/auth" (e.g. "/two-factor/verify-totp"). */
 export function signInFetch(path: string, init: RequestInit = {}): Promise<Response> {

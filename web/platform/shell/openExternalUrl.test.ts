@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { CANNOT_OPEN, openCheckoutUrl, openExternalUrl } from "./openExternalUrl";
-import type { ShellBridge } from "./types";
+import type { ShellBridge } from "../types";
 
 afterEach(() => {
   delete window.__VELTO__;

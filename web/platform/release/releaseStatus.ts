@@ -1,6 +1,6 @@
 // Whether the running version must, may or need not be updated.
 import { compareVersions } from "./compareVersions";
-import type { ReleaseRecord, ReleaseStatus } from "./types";
+import type { ReleaseRecord, ReleaseStatus } from "../types";
 
 export function releaseStatus(current: string, release: ReleaseRecord | null | undefined): ReleaseStatus {
   if (!release?.latest || !release.min_supported) return { status: "current" };

@@ -2,11 +2,11 @@
 import { getVaultAccessToken } from "./accessToken";
 import { withBearer } from "./authenticatedFetch";
 import { retryWhileAuthUnavailable } from "./authUnavailable";
-import { integrationsBaseUrl } from "./endpoints";
-import { UNREACHABLE } from "./friendlyError";
+import { integrationsBaseUrl } from "../endpoints";
+import { UNREACHABLE } from "../errors/friendlyError";
 import { isStringBody, withJsonContentType } from "./jsonContentType";
-import { reachOrFail, RequestError } from "./requestError";
-import type { Envelope } from "./types";
+import { reachOrFail, RequestError } from "../errors/requestError";
+import type { Envelope } from "../types";
 
 export const INTEGRATIONS_FAILED = "Integrations request failed.";
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { json } from "../testing/fakeFetch";
 import { applyAuthReplyHeaders, authRequestOptions, clearSessionToken, onSessionChanged, readSessionToken, SESSION_TOKEN_KEY } from "./authSession";
-import type { ShellBridge } from "./types";
+import type { ShellBridge } from "../types";
 
 const TWO_FACTOR_URL = "http://127.0.0.1:8686/api/auth/two-factor/verify-totp";
 const SESSION_URL = "http://127.0.0.1:8686/api/auth/get-session";

@@ -1,6 +1,6 @@
 // Where the interface runs: a browser, the desktop shell, or the shell on a phone.
 import { invokeNative, isDesktopShell } from "./native";
-import type { Platform } from "./types";
+import type { Platform } from "../types";
 
 export async function detectPlatform(): Promise<Platform> {
   if (!isDesktopShell()) return "web";

@@ -2,7 +2,7 @@
 // agent APIs. One refresh runs at a time and every caller shares it; a generation counter
 // makes a refresh that a reset overtook harmless for the cache.
 import { authRequestOptions } from "./authSession";
-import { authBaseUrl } from "./endpoints";
+import { authBaseUrl } from "../endpoints";
 import { isJwt, jwtExpiresAt } from "./jwt";
 
 const EXPIRY_MARGIN_MS = 3 * 60_000;

@@ -1,13 +1,13 @@
 // The one entry point for the Vault's paths under /v1/vault.
-import { captureError } from "../telemetry/errorCapture";
+import { captureError } from "../errors/errorCapture";
 import { authenticatedFetch } from "./authenticatedFetch";
 import { retryWhileAuthUnavailable } from "./authUnavailable";
-import { apiBaseUrl } from "./endpoints";
+import { apiBaseUrl } from "../endpoints";
 import { readEnvelope } from "./envelope";
-import { UNREACHABLE } from "./friendlyError";
+import { UNREACHABLE } from "../errors/friendlyError";
 import { isNotRawBody, withJsonContentType } from "./jsonContentType";
-import { reachOrFail, RequestError } from "./requestError";
-import type { Envelope } from "./types";
+import { reachOrFail, RequestError } from "../errors/requestError";
+import type { Envelope } from "../types";
 
 export const VAULT_REQUEST_FAILED = "Could not complete vault request.";
 

@@ -2,7 +2,7 @@
 // sentence each failure carries, and which statuses each repeats.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeFetch, json, never, noContent, text, type FetchCall } from "../testing/fakeFetch";
-import { captureError } from "../telemetry/errorCapture";
+import { captureError } from "../errors/errorCapture";
 import { resetVaultAccessToken } from "./accessToken";
 import { accountRequest, mcpServerRequest } from "./accountRequest";
 import { fetchAgentConfig } from "./agentConfig";
@@ -14,7 +14,7 @@ import { integrationsRequest } from "./integrationsRequest";
 import { signInFetch } from "./signInFetch";
 import { vaultRequest } from "./vaultRequest";
 
-vi.mock("../telemetry/errorCapture", () => ({ captureError: vi.fn() }));
+vi.mock("../errors/errorCapture", () => ({ captureError: vi.fn() }));
 
 const TOKEN = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
 const offline = () => Promise.reject(new TypeError("Failed to fetch"));

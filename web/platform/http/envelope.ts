@@ -1,6 +1,6 @@
 // Reading the service's reply envelope `{ success, data, error: { code, message } }`.
-import { RequestError } from "./requestError";
-import type { Envelope } from "./types";
+import { RequestError } from "../errors/requestError";
+import type { Envelope } from "../types";
 
 async function readJson(response: Response): Promise<unknown> {
   try {

@@ -1,7 +1,7 @@
 // The desktop shell's command channel. Inside the shell `window.__VELTO__` exists and every
 // native command goes through `invokeNative`; in an ordinary browser there is no bridge and
 // features that need one are hidden by their screens.
-import type { ShellBridge, ShellCommand, ShellCommands } from "./types";
+import type { ShellBridge, ShellCommand, ShellCommands } from "../types";
 
 export const NOT_IN_SHELL = "This needs the Velto desktop app.";
 

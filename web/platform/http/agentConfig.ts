@@ -3,9 +3,9 @@
 import { getVaultAccessToken } from "./accessToken";
 import { withBearer } from "./authenticatedFetch";
 import { retryWhileAuthUnavailable } from "./authUnavailable";
-import { agentBaseUrl } from "./endpoints";
-import { isNetworkError, UNREACHABLE } from "./friendlyError";
-import { RequestError } from "./requestError";
+import { agentBaseUrl } from "../endpoints";
+import { isNetworkError, UNREACHABLE } from "../errors/friendlyError";
+import { RequestError } from "../errors/requestError";
 
 const TIMEOUT_MS = 15_000;
 

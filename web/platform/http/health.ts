@@ -1,6 +1,6 @@
 // The service's health check: no token, just whether it answers.
-import { apiBaseUrl } from "./endpoints";
-import { RequestError } from "./requestError";
+import { apiBaseUrl } from "../endpoints";
+import { RequestError } from "../errors/requestError";
 
 export const HEALTH_FAILED = "Could not reach your saved items.";
 
