@@ -20,10 +20,12 @@ import { prefetchStartData } from "./client/boot/startPrefetch";
 import { AppFrame } from "./client/frame/AppFrame";
 import { preloadBackgroundScreens } from "./client/frame/screens";
 import { ProfileProvider } from "./client/profiles/ProfileProvider";
-import { createQueryClient } from "./client/queryClient";
+import { createQueryClient } from "./platform/queryClient";
+import { reportError } from "./platform/errors/reportError";
+import { applyWindowTheme } from "./platform/shell/windowTheme";
 import { afterTwoFrames, hideSplashWhenReady } from "./splash";
 import { installDebugInstrumentation, recordExternalLink } from "./telemetry/debugLog/instrumentation";
-import { applyStoredPalette, ThemeProvider, Toaster, TooltipProvider } from "./ui";
+import { applyStoredPalette, setFailureReporter, ThemeProvider, Toaster, TooltipProvider } from "./ui";
 
 // 1. The debug log's instrumentation (console, fetch, WebSocket) comes first, so the rest of
 //    boot is recorded; links sent out of the app are recorded with it.
@@ -33,8 +35,10 @@ onExternalLinkOpened(recordExternalLink);
 // 2. Screen analytics: the first screen now, every later one as it is shown.
 startScreenAnalytics();
 
-// 3. The chosen palette, and what leaves with the account or with its session.
+// 3. The chosen palette, the words the component kit's failures are told in, and what leaves
+//    with the account or with its session.
 applyStoredPalette();
+setFailureReporter((error, fallback) => reportError(error, { fallback }));
 installAccountDataHandlers();
 
 // 4. The profiles and the active profile's agent configuration, while the code still loads.
@@ -74,7 +78,7 @@ function SignedInApp() {
 createRoot(document.getElementById("root")!, rootErrorOptions).render(
   <StrictMode>
     <PersistedQueryProvider client={queryClient} onRestored={() => markCacheRestored()}>
-      <ThemeProvider defaultTheme="system">
+      <ThemeProvider defaultTheme="system" onThemeChange={applyWindowTheme}>
         <TooltipProvider>
           <ExternalLinkInterceptor />
           <SignedInApp />

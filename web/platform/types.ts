@@ -1,5 +1,6 @@
-// Shared types of the service client: the shell bridge, endpoints, the service's reply
+// Shared types of the platform layer: the shell bridge, endpoints, the service's reply
 // envelope and release records.
+import type { ResolvedTheme } from "../ui/theme/types";
 
 export type Platform = "web" | "desktop" | "ios" | "android";
 
@@ -13,8 +14,6 @@ export interface ShellBridge {
   listen(event: string, handler: (payload: unknown) => void): Unlisten | Promise<Unlisten>;
   emit(event: string, payload?: unknown): void | Promise<void>;
 }
-
-export type ThemeName = "light" | "dark";
 
 export interface OsInfo {
   platform?: string;
@@ -33,8 +32,8 @@ export interface ShellCommands {
   app_identifier: { args: void; result: string };
   app_bundle_type: { args: void; result: string | null };
   event_emit: { args: { event: string; payload?: unknown }; result: void };
-  window_set_theme: { args: { theme: ThemeName | null }; result: void };
-  window_theme: { args: void; result: ThemeName };
+  window_set_theme: { args: { theme: ResolvedTheme | null }; result: void };
+  window_theme: { args: void; result: ResolvedTheme };
   window_set_title: { args: { title: string }; result: void };
   window_minimize: { args: void; result: void };
   window_maximize: { args: void; result: void };

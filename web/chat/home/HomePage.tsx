@@ -3,7 +3,7 @@
 import { useEffect, useRef } from "react";
 import { useAppStore } from "../../client/app/appStore";
 import { useSession } from "../../client/auth/sessionState";
-import { useNarrowLayout } from "../../client/frame/useMediaQuery";
+import { useNarrowLayout } from "../../ui/useMediaQuery";
 import { useProfiles } from "../../client/profiles/profileContext";
 import { cx } from "../../ui";
 import { useAgentChat } from "../agentChatContext";

@@ -20,7 +20,7 @@ import { SwitchingProfileVeil } from "./SwitchingProfileVeil";
 import { TopBar } from "./TopBar";
 import { roleOf, type FrameUser } from "./types";
 import { useGlobalShortcuts } from "./useGlobalShortcuts";
-import { useNarrowLayout } from "./useMediaQuery";
+import { useNarrowLayout } from "../../ui/useMediaQuery";
 import { useNavigation } from "./useNavigation";
 
 export const ENTRANCE_MS = 4_000;

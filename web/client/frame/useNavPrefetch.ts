@@ -11,7 +11,7 @@ import {
   needsYouTasksQuery,
   workflowsFirstPageQuery,
 } from "./navQueries";
-import { PRECISE_HOVER_QUERY, useMediaQuery } from "./useMediaQuery";
+import { PRECISE_HOVER_QUERY, useMediaQuery } from "../../ui/useMediaQuery";
 
 export function useNavPrefetch(): (view: AppView) => void {
   const queryClient = useQueryClient();

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { cx, Spinner } from "../../../ui";
 import { useSession } from "../../../client/auth/sessionState";
-import { useNarrowLayout } from "../../../client/frame/useMediaQuery";
+import { useNarrowLayout } from "../../../ui/useMediaQuery";
 import { useAgentChat } from "../../agentChatContext";
 import type { ChatStatus, TurnMeta } from "../../types";
 import { toolsSinceLastUser } from "../selectors";

@@ -1,7 +1,7 @@
 // The one query client and its conventions. Cache keys start with the area and the active
 // profile id (["vault", profile, "items"]), so switching profile never mixes data.
 import { keepPreviousData, MutationCache, QueryCache, QueryClient } from "@tanstack/react-query";
-import { reportError, reportSuccess } from "../platform/errors/reportError";
+import { reportError, reportSuccess } from "./errors/reportError";
 
 declare module "@tanstack/react-query" {
   interface Register {
