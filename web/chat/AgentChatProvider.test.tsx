@@ -5,7 +5,7 @@ import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { fakeFetch, json, jwt } from "../platform/testing/fakeFetch";
 import { resetVaultAccessToken } from "../platform/http/accessToken";
-import { ProfileContext, type ProfileContextValue } from "../client/profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../account/profiles/profileContext";
 import { AgentChatProvider } from "./AgentChatProvider";
 import { useAgentChat } from "./agentChatContext";
 import { ConnectionBar } from "./ConnectionBar";

@@ -3,7 +3,7 @@
 import { ChevronDown, ChevronRight, Code } from "lucide-react";
 import { useState } from "react";
 import { useSettingsStore } from "../client/app/settingsStore";
-import { SignOutButton } from "../client/frame/SignOutButton";
+import { SignOutButton } from "../account/SignOutButton";
 import { Button, cx } from "../ui";
 import { useDeveloperUnlocked } from "./developerUnlock";
 

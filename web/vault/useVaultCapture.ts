@@ -3,7 +3,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { friendlyAreaErrorMessage } from "../platform/errors/friendlyError";
-import { useProfiles } from "../client/profiles/profileContext";
+import { useProfiles } from "../account/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import {
   addFiles,

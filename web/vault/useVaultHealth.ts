@@ -3,7 +3,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { friendlyAreaErrorMessage } from "../platform/errors/friendlyError";
 import { HEALTH_FAILED } from "../platform/http/health";
-import { useProfiles } from "../client/profiles/profileContext";
+import { useProfiles } from "../account/profiles/profileContext";
 import { vaultHealthQuery } from "./queries";
 import type { UploadLimits } from "./types";
 

@@ -5,7 +5,7 @@ import { act, cleanup, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { resetVaultAccessToken } from "../platform/http/accessToken";
-import { ProfileContext, type ProfileContextValue } from "../client/profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../account/profiles/profileContext";
 import { fakeFetch, json, jwt } from "../platform/testing/fakeFetch";
 import { useVaultItems } from "./useVaultItems";
 

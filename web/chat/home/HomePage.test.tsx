@@ -5,7 +5,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { initialAppState, useAppStore } from "../../client/app/appStore";
 import { resetVaultAccessToken } from "../../platform/http/accessToken";
-import { ProfileContext, type ProfileContextValue } from "../../client/profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
 import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../transcript/view/testing/ChatTestProvider";
 import type { AgentChatValue } from "../agentChatContext";

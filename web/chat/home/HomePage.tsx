@@ -2,9 +2,9 @@
 // thread is empty; the transcript above the composer once there is anything to show.
 import { useEffect, useRef } from "react";
 import { useAppStore } from "../../client/app/appStore";
-import { useSession } from "../../client/auth/sessionState";
+import { useSession } from "../../account/sessionState";
 import { useNarrowLayout } from "../../ui/useMediaQuery";
-import { useProfiles } from "../../client/profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { cx } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
 import { Composer, type ComposerHandle } from "../composer/Composer";

@@ -2,9 +2,9 @@ import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { deferred, fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { SessionGate } from "./SessionGate";
-import { AUTH_KNOWN_KEY } from "./deviceMarks";
-import { refetchSession } from "./sessionState";
-import { SESSION_USER_KEY } from "./userSnapshot";
+import { AUTH_KNOWN_KEY } from "../../account/deviceMarks";
+import { refetchSession } from "../../account/sessionState";
+import { SESSION_USER_KEY } from "../../account/userSnapshot";
 
 afterEach(() => {
   cleanup();
@@ -54,7 +54,7 @@ describe("SessionGate", () => {
     // A window that has not heard from the service yet: fresh session state.
     vi.resetModules();
     const { SessionGate: FreshGate } = await import("./SessionGate");
-    const { refetchSession: freshRefetch } = await import("./sessionState");
+    const { refetchSession: freshRefetch } = await import("../../account/sessionState");
     fakeFetch(() => {
       throw new TypeError("Failed to fetch");
     });

@@ -4,11 +4,11 @@
 import { lazy, Suspense, useEffect, useRef, type ReactNode } from "react";
 import { CardSkeleton, FrameSkeleton } from "../../ui";
 import { identifyUser } from "../../telemetry/analytics";
-import { clearAuthKnown, getAuthKnown, setAuthKnown } from "./deviceMarks";
-import { refetchSession, useSession } from "./sessionState";
+import { clearAuthKnown, getAuthKnown, setAuthKnown } from "../../account/deviceMarks";
+import { refetchSession, useSession } from "../../account/sessionState";
 import { watchSession } from "./sessionWatch";
-import type { SessionData, UserSnapshot } from "./types";
-import { clearCachedSessionUser, getCachedSessionUser, setCachedSessionUser } from "./userSnapshot";
+import type { SessionData, UserSnapshot } from "../../account/types";
+import { clearCachedSessionUser, getCachedSessionUser, setCachedSessionUser } from "../../account/userSnapshot";
 
 const SignInScreen = lazy(() => import("./signin/SignInScreen"));
 

@@ -2,7 +2,7 @@
 // the button used last. Inside the shell it is a local preference; in a browser it is the
 // sign-in API's own last-used-method cookie, which the client also writes after a sign-in.
 import { isDesktopShell } from "../../platform/shell/native";
-import type { SignInMethod } from "./types";
+import type { SignInMethod } from "../../account/types";
 
 export const LAST_SIGN_IN_METHOD_KEY = "velto:last-sign-in-method";
 export const LAST_SIGN_IN_METHOD_COOKIE = "velto.last_used_login_method";

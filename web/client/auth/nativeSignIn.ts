@@ -6,10 +6,10 @@ import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
 import { openExternalUrl } from "../../platform/shell/openExternalUrl";
 import { authBaseUrl } from "../../platform/endpoints";
 import { track } from "../../telemetry/analytics";
-import { callAuth } from "./authClient";
+import { callAuth } from "../../account/authClient";
 import { rememberSignInMethod } from "./lastSignInMethod";
-import { refetchSession } from "./sessionState";
-import type { SocialProvider } from "./types";
+import { refetchSession } from "../../account/sessionState";
+import type { SocialProvider } from "../../account/types";
 
 export const NATIVE_SIGN_IN_KEY = "velto.auth.native-sign-in";
 export const SIGN_IN_FAILED = "Sign in failed.";

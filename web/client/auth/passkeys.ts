@@ -1,8 +1,8 @@
 // Passkey ceremonies, in a browser only (the shell's web view offers no platform passkeys).
 // The service hands out WebAuthn options and checks the signed answer; the browser library is
 // loaded on first use so it never weighs on the first screen.
-import { callAuth } from "./authClient";
-import type { AuthError, AuthReply } from "./types";
+import { callAuth } from "../../account/authClient";
+import type { AuthError, AuthReply } from "../../account/types";
 
 export const PASSKEYS_UNSUPPORTED = "Passkeys are not supported on this device.";
 /** The `status` of a failure inside the browser's ceremony (never an HTTP status). */

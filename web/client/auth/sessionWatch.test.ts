@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { notifySessionChanged } from "./sessionSignal";
+import { notifySessionChanged } from "../../account/sessionSignal";
 import { watchSession } from "./sessionWatch";
 
 let stop = () => {};

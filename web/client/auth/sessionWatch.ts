@@ -2,8 +2,8 @@
 // the browser comes back online, when this or another tab says it changed, and when the shell's
 // sign-in API hands over a new session token.
 import { onSessionChanged } from "../../platform/http/authSession";
-import { refetchSession } from "./sessionState";
-import { onSessionSignal } from "./sessionSignal";
+import { refetchSession } from "../../account/sessionState";
+import { onSessionSignal } from "../../account/sessionSignal";
 
 export const VISIBLE_REFETCH_GAP_MS = 5_000;
 

@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render } from "@testing-library/react";
 import { expect, it, vi } from "vitest";
-import { ProfileContext, type ProfileContextValue } from "../profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { ProfileSwitchPrefetch } from "./ProfileSwitchPrefetch";
 
 const prefetchVaultForProfile = vi.hoisted(() => vi.fn(async () => undefined));

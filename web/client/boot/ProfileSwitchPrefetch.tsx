@@ -3,7 +3,7 @@
 // The Vault's code is fetched only when a switch happens.
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 
 export function ProfileSwitchPrefetch(): null {
   const queryClient = useQueryClient();

@@ -1,9 +1,9 @@
 import { QueryClient } from "@tanstack/react-query";
 import { persistQueryClientRestore, persistQueryClientSave } from "@tanstack/react-query-persist-client";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { PERSISTED_QUERY_CACHE_KEY } from "../auth/signOut";
-import type { SessionData } from "../auth/types";
-import { SESSION_USER_KEY } from "../auth/userSnapshot";
+import { PERSISTED_QUERY_CACHE_KEY } from "../../account/signOut";
+import type { SessionData } from "../../account/types";
+import { SESSION_USER_KEY } from "../../account/userSnapshot";
 import {
   cacheBuster,
   createQueryCachePersister,

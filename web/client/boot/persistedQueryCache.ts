@@ -6,10 +6,10 @@ import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persi
 import type { Query } from "@tanstack/react-query";
 import type { PersistedClient, Persister, PersistQueryClientOptions } from "@tanstack/react-query-persist-client";
 import { del, get, set } from "idb-keyval";
-import { getSessionState } from "../auth/sessionState";
-import { PERSISTED_QUERY_CACHE_KEY } from "../auth/signOut";
-import type { SessionData } from "../auth/types";
-import { getCachedSessionUser } from "../auth/userSnapshot";
+import { getSessionState } from "../../account/sessionState";
+import { PERSISTED_QUERY_CACHE_KEY } from "../../account/signOut";
+import type { SessionData } from "../../account/types";
+import { getCachedSessionUser } from "../../account/userSnapshot";
 
 export const PERSIST_THROTTLE_MS = 1_000;
 export const PERSISTED_CACHE_MAX_AGE_MS = 7 * 24 * 60 * 60 * 1_000;

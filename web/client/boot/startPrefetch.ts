@@ -2,10 +2,10 @@
 // first screen is still loading. A device that has never signed in has nothing to ask for.
 // Failures stay quiet here; the screens that need the data ask again and speak for themselves.
 import type { QueryClient } from "@tanstack/react-query";
-import { getAuthKnown } from "../auth/deviceMarks";
+import { getAuthKnown } from "../../account/deviceMarks";
 import { agentConfigQuery } from "../frame/navQueries";
-import { chooseActiveProfile } from "../profiles/activeProfile";
-import { profilesQuery } from "../profiles/profilesQuery";
+import { chooseActiveProfile } from "../../account/profiles/activeProfile";
+import { profilesQuery } from "../../account/profiles/profilesQuery";
 
 export async function prefetchStartData(queryClient: QueryClient, signedInBefore: () => boolean = getAuthKnown): Promise<void> {
   if (!signedInBefore()) return;

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
-import type { Profile } from "../profiles/types";
+import type { Profile } from "../../account/profiles/types";
 import type { FrameUser } from "./types";
 
 const done: Profile = { id: "p1", name: "Personal", isDefault: true, onboardingCompletedAt: "2026-01-01T00:00:00Z" };
@@ -28,7 +28,7 @@ async function mountFrame({ hash = "", profile = done, frameUser = user } = {}) 
   vi.resetModules();
   const [{ AppFrame }, { ProfileContext }, { useAppStore }, { ThemeProvider }] = await Promise.all([
     import("./AppFrame"),
-    import("../profiles/profileContext"),
+    import("../../account/profiles/profileContext"),
     import("../app/appStore"),
     import("../../ui"),
   ]);
@@ -41,7 +41,7 @@ async function mountFrame({ hash = "", profile = done, frameUser = user } = {}) 
     isSwitchingProfile: false,
     error: null,
     completeOnboarding: vi.fn(async () => undefined),
-  } as unknown as import("../profiles/profileContext").ProfileContextValue;
+  } as unknown as import("../../account/profiles/profileContext").ProfileContextValue;
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={queryClient}>

@@ -5,7 +5,7 @@ import { FrameSkeleton } from "../../ui";
 import { useAppStore } from "../app/appStore";
 import { startHashRouting } from "../app/hashRouting";
 import { detectPlatform } from "../../platform/shell/detectPlatform";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { isEdgeSwipe, type TouchPoint } from "./drawerSwipe";
 import { ChatConnection } from "./ChatConnection";
 import { FrameContent } from "./FrameContent";

@@ -3,7 +3,7 @@
 // in the frame's connection slot.
 import { useEffect, type ReactNode } from "react";
 import { AgentChatProvider, ConnectionBar } from "../../chat";
-import { useSession } from "../auth/sessionState";
+import { useSession } from "../../account/sessionState";
 import { fillFrameSlot } from "./frameSlots";
 
 export function ChatConnection({ children }: { children: ReactNode }) {

@@ -1,7 +1,7 @@
 // The screen for `appView`, loaded on demand, inside its own error boundary.
 import { Suspense, useLayoutEffect, useRef } from "react";
 import { useAppStore } from "../app/appStore";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "./ScreenErrorBoundary";
 import { ScreenSkeleton } from "./ScreenSkeleton";
 import { SCREENS, screenFor } from "./screens";

@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeFetch, json } from "../../platform/testing/fakeFetch";
-import { refetchSession, setSignedOut } from "../auth/sessionState";
-import { onClearOnSignOut } from "../auth/signOutHandlers";
+import { refetchSession, setSignedOut } from "../../account/sessionState";
+import { onClearOnSignOut } from "../../account/signOutHandlers";
 import { ImpersonationBanner } from "./ImpersonationBanner";
 
 const viewed = { id: "u-viewed", email: "viewed@example.com", name: "Viewed Person" };

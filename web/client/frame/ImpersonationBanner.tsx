@@ -2,7 +2,7 @@
 import { Eye } from "lucide-react";
 import { useState } from "react";
 import { Button } from "../../ui";
-import { useSession } from "../auth/sessionState";
+import { useSession } from "../../account/sessionState";
 import { STOP_VIEWING_FAILED, stopViewing } from "./stopViewing";
 
 export function ImpersonationBanner() {

@@ -3,12 +3,12 @@
 // left swipe.
 import { useEffect, useRef, type TouchEvent } from "react";
 import { useAppStore } from "../app/appStore";
-import { ProfileSwitcher } from "../profiles/ProfileSwitcher";
+import { ProfileSwitcher } from "../../account/profiles/ProfileSwitcher";
 import { AccountSummary } from "./AccountSummary";
 import { isCloseSwipe, type TouchPoint } from "./drawerSwipe";
 import { NAV_ITEMS } from "./navItems";
 import { NavEntry, NavList } from "./NavList";
-import { SignOutButton } from "./SignOutButton";
+import { SignOutButton } from "../../account/SignOutButton";
 import type { FrameUser } from "./types";
 import type { Navigation } from "./useNavigation";
 

@@ -1,11 +1,11 @@
 // The wide layout's navigation: expanded with labels, or collapsed to icons.
 import { PanelLeftClose, PanelLeftOpen } from "lucide-react";
 import { cx, IconButton } from "../../ui";
-import { ProfileSwitcher } from "../profiles/ProfileSwitcher";
+import { ProfileSwitcher } from "../../account/profiles/ProfileSwitcher";
 import { AccountSummary } from "./AccountSummary";
 import { NAV_ITEMS } from "./navItems";
 import { NavEntry, NavList } from "./NavList";
-import { SignOutButton } from "./SignOutButton";
+import { SignOutButton } from "../../account/SignOutButton";
 import type { FrameUser } from "./types";
 import type { Navigation } from "./useNavigation";
 

@@ -1,7 +1,7 @@
 // Covers the window while a profile switch runs, so nothing of the old profile is clicked
 // half-way through.
 import { Spinner } from "../../ui";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 
 export function SwitchingProfileVeil() {
   const { isSwitchingProfile } = useProfiles();

@@ -1,8 +1,8 @@
 // Ending a staff member's "view as" session: the service hands the staff member's own session
 // back, whatever the viewed account left in this window is dropped (offline conversations and
 // the other sign-out clean-ups), and the window reloads on that person's page of the console.
-import { callAuth } from "../auth/authClient";
-import { runClearOnSignOut } from "../auth/signOutHandlers";
+import { callAuth } from "../../account/authClient";
+import { runClearOnSignOut } from "../../account/signOutHandlers";
 import { buildHash, homeRoute } from "../app/routes";
 import { captureError } from "../../platform/errors/errorCapture";
 

@@ -1,5 +1,5 @@
 // Shared shapes of the application frame.
-import type { SessionUser, UserSnapshot } from "../auth/types";
+import type { SessionUser, UserSnapshot } from "../../account/types";
 
 /** Who the frame is for: the live user, or the device's snapshot while the session check runs. */
 export type FrameUser = SessionUser | UserSnapshot;

@@ -4,7 +4,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback } from "react";
 import type { AppView } from "../app/types";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import {
   agentConfigQuery,
   integrationsListQuery,

@@ -1,7 +1,7 @@
 // The navigation's entries and badges for the signed-in user and the active profile.
 import { useQuery } from "@tanstack/react-query";
 import { readPreference } from "../../ui/preferenceStorage";
-import { useProfiles } from "../profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { isStaffRole, visibleNavItems, type NavItem, type NavItemId } from "./navItems";
 import {
   contactRequestsQuery,

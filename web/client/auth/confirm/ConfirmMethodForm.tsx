@@ -2,9 +2,9 @@
 // or signing in again. Errors show under the input in the product's words.
 import { useState } from "react";
 import { Button, PasswordField, TextField } from "../../../ui";
-import { callAuth } from "../authClient";
+import { callAuth } from "../../../account/authClient";
 import { CEREMONY_FAILED, signInWithPasskey } from "../passkeys";
-import type { AuthReply } from "../types";
+import type { AuthReply } from "../../../account/types";
 import { signInFailureText } from "../signin/failureText";
 import { TextLink } from "../signin/TextLink";
 import { nextConfirmMethod, type ConfirmMethod } from "./confirmMethods";

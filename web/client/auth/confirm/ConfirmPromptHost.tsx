@@ -6,8 +6,8 @@ import { useEffect, useState } from "react";
 import { registerConfirmationHost } from "../../../platform/http/confirmation";
 import { isDesktopShell } from "../../../platform/shell/native";
 import { Dialog } from "../../../ui";
-import { callAuth } from "../authClient";
-import { signOut } from "../signOut";
+import { callAuth } from "../../../account/authClient";
+import { signOut } from "../../../account/signOut";
 import { ConfirmMethodForm } from "./ConfirmMethodForm";
 import { usableConfirmMethods, type ConfirmMethod } from "./confirmMethods";
 

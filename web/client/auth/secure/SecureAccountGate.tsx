@@ -7,10 +7,10 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { Button, Card } from "../../../ui";
 import { isDesktopShell } from "../../../platform/shell/native";
-import { callAuth } from "../authClient";
+import { callAuth } from "../../../account/authClient";
 import { CEREMONY_FAILED, registerPasskey } from "../passkeys";
 import { signInFailureText } from "../signin/failureText";
-import { signOut } from "../signOut";
+import { signOut } from "../../../account/signOut";
 import { choseNotNow, rememberNotNow } from "./secondFactorNotNow";
 import { TwoFactorSetup } from "./TwoFactorSetup";
 

@@ -4,7 +4,7 @@
 import { useEffect, useState } from "react";
 import { Button, PasswordField, TextField } from "../../../ui";
 import { track } from "../../../telemetry/analytics";
-import { callAuth } from "../authClient";
+import { callAuth } from "../../../account/authClient";
 import { signInFailureText } from "../signin/failureText";
 import { CopyButton } from "./CopyButton";
 import { groupsOfFour, totpSecret } from "./totpKey";

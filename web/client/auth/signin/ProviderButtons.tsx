@@ -2,7 +2,7 @@
 // the one used last outlined and marked "Last used".
 import { KeyRound } from "lucide-react";
 import { Button } from "../../../ui";
-import type { SignInMethod, SocialProvider } from "../types";
+import type { SignInMethod, SocialProvider } from "../../../account/types";
 
 export interface ProviderButtonsProps {
   google: boolean;

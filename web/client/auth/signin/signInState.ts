@@ -1,6 +1,6 @@
 // The sign-in screen's state. Moving to another view clears the typed code, both banners and
 // the field errors, so nothing said about one step lingers on the next.
-import type { TwoFactorMethod } from "../types";
+import type { TwoFactorMethod } from "../../../account/types";
 
 export type SignInView =
   | "login"

@@ -1,7 +1,7 @@
 // A sign-in that needs a second factor answers without a session and says so, with the
 // methods the account has. The screen then opens on the authenticator when the account has
 // one, else on backup codes.
-import type { TwoFactorMethod } from "../types";
+import type { TwoFactorMethod } from "../../../account/types";
 
 export function twoFactorMethodsOf(reply: unknown): string[] | null {
   const body = reply as { twoFactorRedirect?: unknown; twoFactorMethods?: unknown } | null;

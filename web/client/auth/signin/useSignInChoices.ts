@@ -6,7 +6,7 @@ import { useEffect, useState } from "react";
 import { isDesktopShell } from "../../../platform/shell/native";
 import { detectPlatform } from "../../../platform/shell/detectPlatform";
 import type { Platform } from "../../../platform/types";
-import { callAuth } from "../authClient";
+import { callAuth } from "../../../account/authClient";
 
 export interface SignInChoices {
   platform: Platform;

@@ -4,12 +4,12 @@
 import { useRef, type Dispatch } from "react";
 import { webAppBaseUrl } from "../../../platform/endpoints";
 import { track } from "../../../telemetry/analytics";
-import { callAuth } from "../authClient";
+import { callAuth } from "../../../account/authClient";
 import { rememberSignInMethod } from "../lastSignInMethod";
 import { startNativeSignIn } from "../nativeSignIn";
 import { CEREMONY_FAILED, PASSKEYS_UNSUPPORTED, passkeysSupported, signInWithPasskey } from "../passkeys";
-import { getSessionState, refetchSession } from "../sessionState";
-import type { AuthError, AuthReply, SignInMethod, SocialProvider } from "../types";
+import { getSessionState, refetchSession } from "../../../account/sessionState";
+import type { AuthError, AuthReply, SignInMethod, SocialProvider } from "../../../account/types";
 import { CODE_LENGTH } from "./codeInput";
 import { signInFailureText } from "./failureText";
 import type { FieldErrors, SignInAction, SignInState, SignUpStep } from "./signInState";

@@ -5,7 +5,7 @@ import { fakeFetch, json, jwt } from "../../../platform/testing/fakeFetch";
 import * as analytics from "../../../telemetry/analytics";
 import { resetVaultAccessToken } from "../../../platform/http/accessToken";
 import { initialAppState, useAppStore } from "../../app/appStore";
-import { ProfileContext, type ProfileContextValue } from "../../profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../../../account/profiles/profileContext";
 import { reportAssistantTurnFinished } from "./assistantSignals";
 import { OnboardingFlow } from "./OnboardingFlow";
 

@@ -6,7 +6,7 @@ import { Button } from "../../../ui";
 import { track } from "../../../telemetry/analytics";
 import { useAppStore } from "../../app/appStore";
 import { reportError } from "../../../platform/errors/reportError";
-import { useProfiles } from "../../profiles/profileContext";
+import { useProfiles } from "../../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "../ScreenErrorBoundary";
 import { ScreenSkeleton } from "../ScreenSkeleton";
 import { SCREENS } from "../screens";

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { Button } from "../../../../ui";
-import { refetchSession } from "../../sessionState";
+import { refetchSession } from "../../../../account/sessionState";
 import { SignInCard } from "../SignInCard";
 import { TextLink } from "../TextLink";
 import type { ViewProps } from "./viewProps";

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { Button, Checkbox, Tabs, TabsList, TabsTrigger, TextField } from "../../../../ui";
-import type { TwoFactorMethod } from "../../types";
+import type { TwoFactorMethod } from "../../../../account/types";
 import { SignInCard } from "../SignInCard";
 import { SignInForm } from "../SignInForm";
 import { TextLink } from "../TextLink";

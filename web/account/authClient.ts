@@ -2,9 +2,9 @@
 // "/api/auth/two-factor/verify-totp"; a call without a body is a GET. Every call goes through
 // the sign-in transport (cookies or the shell's bearer, step-up confirmation, the credential
 // headers of the reply) and resolves to `{ data, error }`: it never throws for a refusal.
-import { RequestError } from "../../platform/errors/requestError";
-import { signInFetch } from "../../platform/http/signInFetch";
-import { UNREACHABLE } from "../../platform/errors/friendlyError";
+import { RequestError } from "../platform/errors/requestError";
+import { signInFetch } from "../platform/http/signInFetch";
+import { UNREACHABLE } from "../platform/errors/friendlyError";
 import { operationPath } from "./operationPath";
 import { notifySessionChanged } from "./sessionSignal";
 import { addTrustedDeviceHeader, keepTrustedDeviceToken } from "./trustedDevice";

@@ -3,10 +3,10 @@
 // steps worked (a failed call must not leave the account's data behind).
 import type { QueryClient } from "@tanstack/react-query";
 import { del } from "idb-keyval";
-import { clearSessionToken } from "../../platform/http/authSession";
-import { reportError } from "../../platform/errors/reportError";
-import { track } from "../../telemetry/analytics";
-import { captureError } from "../../platform/errors/errorCapture";
+import { clearSessionToken } from "../platform/http/authSession";
+import { reportError } from "../platform/errors/reportError";
+import { track } from "../telemetry/analytics";
+import { captureError } from "../platform/errors/errorCapture";
 import { callAuth } from "./authClient";
 import { clearAuthKnown } from "./deviceMarks";
 import { setSignedOut } from "./sessionState";

@@ -2,7 +2,7 @@
 // web view keeps no cookies on its own origin, so the service also hands the trust token over
 // in `set-auth-trust-device`, and the shell sends it back as `x-auth-trust-device` with the
 // sign-ins that would otherwise ask for the second factor.
-import { isDesktopShell } from "../../platform/shell/native";
+import { isDesktopShell } from "../platform/shell/native";
 
 export const TRUSTED_DEVICE_KEY = "velto.auth.trusted-device";
 const SIGN_INS_ASKING_SECOND_FACTOR = new Set(["/sign-in/email", "/sign-in/email-otp"]);

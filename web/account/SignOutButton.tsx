@@ -3,8 +3,8 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { LogOut } from "lucide-react";
 import { useState } from "react";
-import { IconButton } from "../../ui";
-import { signOut } from "../auth/signOut";
+import { IconButton } from "../ui";
+import { signOut } from "./signOut";
 
 export function SignOutButton() {
   const queryClient = useQueryClient();

@@ -1,6 +1,6 @@
 import { QueryClient } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json } from "../../platform/testing/fakeFetch";
+import { fakeFetch, json } from "../platform/testing/fakeFetch";
 import { AUTH_KNOWN_KEY } from "./deviceMarks";
 import { onBeforeSignOut, onClearOnSignOut } from "./signOutHandlers";
 import { signOut, SIGN_OUT_INCOMPLETE } from "./signOut";

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeFetch, json } from "../../platform/testing/fakeFetch";
+import { fakeFetch, json } from "../platform/testing/fakeFetch";
 import { authClient, changesSession } from "./authClient";
 import { onSessionSignal } from "./sessionSignal";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeFetch, json } from "../../platform/testing/fakeFetch";
+import { fakeFetch, json } from "../platform/testing/fakeFetch";
 import { getSessionState, refetchSession, sessionFromReply } from "./sessionState";
 
 const user = { id: "u1", email: "a@b.c", name: "Ada" };

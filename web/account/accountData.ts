@@ -4,10 +4,10 @@
 //   are cleared when the account signs out;
 // - in-memory caches (the staff console's, the page frames') are dropped on sign-out and also
 //   when the sign-in API hands over another session, since they were filled for the old one.
-import { resetVaultAccessToken } from "../../platform/http/accessToken";
-import { onSessionChanged } from "../../platform/http/authSession";
-import { onClearOnSignOut } from "../auth/signOutHandlers";
-import { resetAnalytics } from "../../telemetry/analytics";
+import { resetVaultAccessToken } from "../platform/http/accessToken";
+import { onSessionChanged } from "../platform/http/authSession";
+import { onClearOnSignOut } from "./signOutHandlers";
+import { resetAnalytics } from "../telemetry/analytics";
 
 export type DropData = () => void | Promise<void>;
 

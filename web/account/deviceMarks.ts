@@ -1,8 +1,8 @@
 // Whether this device has signed in before, so a returning user sees the application frame
 // while the session check runs instead of the sign-in screen flashing by. Inside the shell the
 // stored session token is the mark; in a browser a flag of its own.
-import { readSessionToken } from "../../platform/http/authSession";
-import { isDesktopShell } from "../../platform/shell/native";
+import { readSessionToken } from "../platform/http/authSession";
+import { isDesktopShell } from "../platform/shell/native";
 
 export const AUTH_KNOWN_KEY = "velto.auth.known";
 

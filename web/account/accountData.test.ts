@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { applyAuthReplyHeaders, clearSessionToken } from "../../platform/http/authSession";
-import { runClearOnSignOut } from "../auth/signOutHandlers";
+import { applyAuthReplyHeaders, clearSessionToken } from "../platform/http/authSession";
+import { runClearOnSignOut } from "./signOutHandlers";
 import { installAccountDataHandlers, registerMemoryCache, registerOfflineStore } from "./accountData";
 
 let uninstall: () => void;
