@@ -2,7 +2,7 @@
 // "Advanced"; the other sections arrive with their own screens.
 import { ChevronDown, ChevronRight, Code } from "lucide-react";
 import { useState } from "react";
-import { useSettingsStore } from "../client/app/settingsStore";
+import { useSettingsStore } from "../navigation/settingsStore";
 import { SignOutButton } from "../account/SignOutButton";
 import { Button, cx } from "../ui";
 import { useDeveloperUnlocked } from "./developerUnlock";

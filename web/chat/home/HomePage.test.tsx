@@ -3,7 +3,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { initialAppState, useAppStore } from "../../client/app/appStore";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";

@@ -1,7 +1,7 @@
 // Home: the standing conversation with the agent. A greeting and first suggestions while the
 // thread is empty; the transcript above the composer once there is anything to show.
 import { useEffect, useRef } from "react";
-import { useAppStore } from "../../client/app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { useSession } from "../../account/sessionState";
 import { useNarrowLayout } from "../../ui/useMediaQuery";
 import { useProfiles } from "../../account/profiles/profileContext";

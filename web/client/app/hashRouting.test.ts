@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { Window } from "happy-dom";
-import { initialAppState, useAppStore } from "./appStore";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { silently, startHashRouting } from "./hashRouting";
-import { initialSettingsState, useSettingsStore } from "./settingsStore";
+import { initialSettingsState, useSettingsStore } from "../../navigation/settingsStore";
 
 let happy: Window;
 let win: globalThis.Window;

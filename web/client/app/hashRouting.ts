@@ -1,6 +1,6 @@
-import { navigationTo, useAppStore, type AppState } from "./appStore";
+import { navigationTo, useAppStore, type AppState } from "../../navigation/appStore";
 import { buildHash, parseHash, type Route } from "./routes";
-import { useSettingsStore, type SettingsState } from "./settingsStore";
+import { useSettingsStore, type SettingsState } from "../../navigation/settingsStore";
 
 // Keeps the address bar and the stores in step. Every store change that leads to another
 // address becomes a history entry, so the browser's back and forward walk through screens;

@@ -8,7 +8,7 @@ import {
   type SettingsView,
   type StaffUserTab,
   type WorkflowsNav,
-} from "./types";
+} from "../../navigation/types";
 
 // The address bar as a hash route "#/<segments>", both ways. Pure functions: hashRouting.ts
 // binds them to the stores and the browser history.

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { initialAppState, useAppStore } from "../app/appStore";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { onNativeSignInError } from "../auth/nativeSignIn";
 import { SCREENS } from "../frame/screens";
 import type { Platform } from "../../platform/types";

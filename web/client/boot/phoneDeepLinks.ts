@@ -1,6 +1,6 @@
 // Boot on a phone: the links the app was opened with decide the first screen (or finish a
 // provider sign-in) before the root renders, so the first frame is already the right one.
-import { useAppStore, type AppStore } from "../app/appStore";
+import { useAppStore, type AppStore } from "../../navigation/appStore";
 import { finishNativeSignIn } from "../auth/nativeSignIn";
 import { endpoints } from "../../platform/endpoints";
 import { SCREENS } from "../frame/screens";

@@ -1,5 +1,5 @@
 import { afterEach, expect, it, vi } from "vitest";
-import { initialAppState, useAppStore } from "../app/appStore";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { startScreenAnalytics } from "./screenAnalytics";
 
 const recorded = vi.hoisted(() => [] as string[]);

@@ -29,7 +29,7 @@ async function mountFrame({ hash = "", profile = done, frameUser = user } = {}) 
   const [{ AppFrame }, { ProfileContext }, { useAppStore }, { ThemeProvider }] = await Promise.all([
     import("./AppFrame"),
     import("../../account/profiles/profileContext"),
-    import("../app/appStore"),
+    import("../../navigation/appStore"),
     import("../../ui"),
   ]);
   const profiles = {

@@ -2,7 +2,7 @@
 // top bar and drawer), the banners, and the screen for `appView`.
 import { lazy, Suspense, useCallback, useEffect, useRef, useState, type RefObject, type TouchEvent } from "react";
 import { FrameSkeleton } from "../../ui";
-import { useAppStore } from "../app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { startHashRouting } from "../app/hashRouting";
 import { detectPlatform } from "../../platform/shell/detectPlatform";
 import { useProfiles } from "../../account/profiles/profileContext";

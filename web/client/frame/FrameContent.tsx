@@ -1,6 +1,6 @@
 // The screen for `appView`, loaded on demand, inside its own error boundary.
 import { Suspense, useLayoutEffect, useRef } from "react";
-import { useAppStore } from "../app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "./ScreenErrorBoundary";
 import { ScreenSkeleton } from "./ScreenSkeleton";

@@ -2,7 +2,7 @@
 // closes on navigation (the store's navigate closes it), on the backdrop, on Escape and on a
 // left swipe.
 import { useEffect, useRef, type TouchEvent } from "react";
-import { useAppStore } from "../app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { ProfileSwitcher } from "../../account/profiles/ProfileSwitcher";
 import { AccountSummary } from "./AccountSummary";
 import { isCloseSwipe, type TouchPoint } from "./drawerSwipe";

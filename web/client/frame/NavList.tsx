@@ -2,7 +2,7 @@
 import { LayoutGrid, ListChecks, Settings, Users, Workflow, type LucideIcon } from "lucide-react";
 import type { ReactNode } from "react";
 import { Badge, cx, focusRing, Tooltip } from "../../ui";
-import { useAppStore } from "../app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { isNavItemActive, waitingLabel, type NavItem, type NavItemId } from "./navItems";
 import { useNavPrefetch } from "./useNavPrefetch";
 

@@ -2,7 +2,7 @@
 // and the screen's title.
 import { ChevronLeft, Menu } from "lucide-react";
 import { IconButton } from "../../ui";
-import { useAppStore } from "../app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 
 export function TopBar() {
   const mobileBack = useAppStore((state) => state.mobileBack);

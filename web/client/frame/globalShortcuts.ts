@@ -1,9 +1,9 @@
 // What a key press anywhere in the application frame does. The screens handle their own
 // shortcuts (chat, canvas, files) and the theme provider handles "toggle-theme"; this is the
 // rest, decided apart from the effect so the rules read as one table.
-import type { AppView } from "../app/types";
+import type { AppView } from "../../navigation/types";
 import { isEditableTarget } from "../../ui/isEditableTarget";
-import { matchesBinding, matchesShortcut, type ShortcutBinding, type ShortcutId } from "../app/shortcuts";
+import { matchesBinding, matchesShortcut, type ShortcutBinding, type ShortcutId } from "../../navigation/shortcuts";
 
 export type FrameCommand =
   | { kind: "navigate"; view: AppView }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { AppView } from "../app/types";
+import type { AppView } from "../../navigation/types";
 import { isNavItemActive, isStaffRole, visibleNavItems, type NavFacts, type NavItemId } from "./navItems";
 
 const plain: NavFacts = { isStaff: false, hasPageSources: false, workflowsEnabled: false, hasOwnWorkflows: false };

@@ -1,6 +1,6 @@
 // Which entries the navigation offers and which one is lit. Pure, so the rules can be read
 // (and tested) apart from the sidebar and drawer that draw them.
-import type { AppView } from "../app/types";
+import type { AppView } from "../../navigation/types";
 
 export type NavItemId = "home" | "tasks" | "people" | "pages" | "workflows" | "settings";
 

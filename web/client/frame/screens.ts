@@ -1,7 +1,7 @@
 // The screens of the application frame, each loaded when it is first shown. A screen that a
 // later version builds replaces its `notReady` line here with its own import.
 import { lazy, type ComponentType, type LazyExoticComponent } from "react";
-import type { AppView } from "../app/types";
+import type { AppView } from "../../navigation/types";
 import type { SkeletonShape } from "./ScreenSkeleton";
 
 type ScreenModule = { default: ComponentType };

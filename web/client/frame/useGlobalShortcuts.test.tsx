@@ -1,10 +1,10 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ThemeProvider } from "../../ui";
-import { initialAppState, useAppStore } from "../app/appStore";
-import { initialSettingsState, useSettingsStore } from "../app/settingsStore";
-import { SHORTCUT_BINDINGS_KEY } from "../app/shortcuts";
-import type { AppView } from "../app/types";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
+import { initialSettingsState, useSettingsStore } from "../../navigation/settingsStore";
+import { SHORTCUT_BINDINGS_KEY } from "../../navigation/shortcuts";
+import type { AppView } from "../../navigation/types";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
 import { useGlobalShortcuts } from "./useGlobalShortcuts";
 import { onComposerFocusRequest } from "../../chat/composer/composerFocus";

@@ -1,8 +1,8 @@
 // Binds the frame's shortcuts to the window for as long as the frame is shown.
 import { useEffect, useLayoutEffect, useRef } from "react";
-import { useAppStore } from "../app/appStore";
-import { matchesShortcut } from "../app/shortcuts";
-import { useSettingsStore } from "../app/settingsStore";
+import { useAppStore } from "../../navigation/appStore";
+import { matchesShortcut } from "../../navigation/shortcuts";
+import { useSettingsStore } from "../../navigation/settingsStore";
 import { useToggleThemeShortcut } from "../../ui";
 import { requestComposerFocus } from "../../chat/composer/composerFocus";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";

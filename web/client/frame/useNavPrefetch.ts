@@ -3,7 +3,7 @@
 // "hover" is the tap itself and would only duplicate the screen's own read.
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback } from "react";
-import type { AppView } from "../app/types";
+import type { AppView } from "../../navigation/types";
 import { useProfiles } from "../../account/profiles/profileContext";
 import {
   agentConfigQuery,

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeFetch, json, jwt } from "../../../platform/testing/fakeFetch";
 import * as analytics from "../../../telemetry/analytics";
 import { resetVaultAccessToken } from "../../../platform/http/accessToken";
-import { initialAppState, useAppStore } from "../../app/appStore";
+import { initialAppState, useAppStore } from "../../../navigation/appStore";
 import { ProfileContext, type ProfileContextValue } from "../../../account/profiles/profileContext";
 import { reportAssistantTurnFinished } from "./assistantSignals";
 import { OnboardingFlow } from "./OnboardingFlow";

@@ -4,7 +4,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Suspense, useEffect, useRef, useState } from "react";
 import { Button } from "../../../ui";
 import { track } from "../../../telemetry/analytics";
-import { useAppStore } from "../../app/appStore";
+import { useAppStore } from "../../../navigation/appStore";
 import { reportError } from "../../../platform/errors/reportError";
 import { useProfiles } from "../../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "../ScreenErrorBoundary";

@@ -1,5 +1,5 @@
-import { isEditableTarget } from "../../ui/isEditableTarget";
-import { readPreference, writePreference } from "../../ui/preferenceStorage";
+import { isEditableTarget } from "../ui/isEditableTarget";
+import { readPreference, writePreference } from "../ui/preferenceStorage";
 
 // The one registry of keyboard shortcuts. The application frame, the screens and the
 // shortcuts settings view all read bindings from here, so a binding the user changes takes

@@ -1,4 +1,4 @@
-// Shared shapes of the application frame: which screen is shown and what is selected in it.
+// Shared shapes of navigation: which screen is shown and what is selected in it.
 
 export const APP_VIEWS = [
   "home",

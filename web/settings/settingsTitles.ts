@@ -1,4 +1,4 @@
-import type { SettingsView } from "./types";
+import type { SettingsView } from "../navigation/types";
 
 // Titles of the settings sub-views, shared by the settings screen's header and the breadcrumbs.
 export const SETTINGS_TITLES: Record<SettingsView, string> = {

@@ -2,8 +2,8 @@ import { create } from "zustand";
 import type { AdminTab, AppView, StaffUserTab, WorkflowsNav } from "./types";
 
 // The one store that says which screen is shown, what is selected on it and which overlays
-// are open. The address bar mirrors it (hashRouting.ts); screens read and change it through
-// the actions below so that selections never leak from one screen into another.
+// are open. The address bar mirrors it (app/routing/hashRouting.ts); screens read and change
+// it through the actions below so that selections never leak from one screen into another.
 
 export interface AppState {
   appView: AppView;
