@@ -1,4 +1,4 @@
-// The interface's request layer (web/client) against the real local service, with the
+// The interface's request layer (web/platform) against the real local service, with the
 // service injecting the faults the layer exists to survive. Node stands in for the shell's
 // web view (see support/webview-globals).
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from "vitest";

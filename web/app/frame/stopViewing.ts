@@ -3,7 +3,7 @@
 // the other sign-out clean-ups), and the window reloads on that person's page of the console.
 import { callAuth } from "../../account/authClient";
 import { runClearOnSignOut } from "../../account/signOutHandlers";
-import { buildHash, homeRoute } from "../app/routes";
+import { buildHash, homeRoute } from "../routing/routes";
 import { captureError } from "../../platform/errors/errorCapture";
 
 export const STOP_VIEWING_FAILED = "Couldn't stop viewing.";

@@ -3,7 +3,7 @@
 import { lazy, Suspense, useCallback, useEffect, useRef, useState, type RefObject, type TouchEvent } from "react";
 import { FrameSkeleton } from "../../ui";
 import { useAppStore } from "../../navigation/appStore";
-import { startHashRouting } from "../app/hashRouting";
+import { startHashRouting } from "../routing/hashRouting";
 import { detectPlatform } from "../../platform/shell/detectPlatform";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { isEdgeSwipe, type TouchPoint } from "./drawerSwipe";

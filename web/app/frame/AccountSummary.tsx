@@ -1,7 +1,7 @@
 // The signed-in person at the foot of the navigation: picture, name and address.
 import { Avatar } from "../../ui";
-import { resolveAvatarUrl } from "../auth/avatarUrl";
-import { getDisplayName } from "../auth/displayName";
+import { resolveAvatarUrl } from "./avatarUrl";
+import { getDisplayName } from "./displayName";
 import type { FrameUser } from "./types";
 
 export function AccountSummary({ user, fallbackName }: { user: FrameUser; fallbackName?: string }) {
