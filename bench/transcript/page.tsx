@@ -8,7 +8,7 @@ import "../../web/styles.css";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "../../web/chat/agentChatContext";
 import type { ChatController } from "../../web/chat/chatController";
 import { Transcript } from "../../web/chat/transcript/view/Transcript";
-import { chatValue } from "../../web/chat/transcript/view/testing/chatValue";
+import { chatValue } from "../../web/chat/testing/chatValue";
 import type { ChatMessage, ChatStatus } from "../../web/chat/types";
 
 const REPLY_PARTS = [

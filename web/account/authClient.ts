@@ -3,7 +3,7 @@
 // the sign-in transport (cookies or the shell's bearer, step-up confirmation, the credential
 // headers of the reply) and resolves to `{ data, error }`: it never throws for a refusal.
 import { RequestError } from "../platform/errors/requestError";
-import { signInFetch } from "../platform/http/signInFetch";
+import { request } from "../platform/http/request";
 import { UNREACHABLE } from "../platform/errors/friendlyError";
 import { operationPath } from "./operationPath";
 import { notifySessionChanged } from "./sessionSignal";
@@ -74,7 +74,7 @@ export async function callAuth<T>(path: string, body?: Record<string, unknown>, 
   }
   let response: Response;
   try {
-    response = await signInFetch(path + query, init);
+    response = await request("signIn", path + query, init);
   } catch (error) {
     if (error instanceof RequestError) return { data: null, error: { message: error.message, status: error.status, code: error.code } };
     return { data: null, error: { message: error instanceof Error ? error.message : UNREACHABLE.signIn, status: 0 } };

@@ -17,8 +17,8 @@ import { ChatController, type StaleArea } from "./chatController";
 import { nextChatEnabled, type ChatEnabledState } from "./chatEnabled";
 import { connectionFlags } from "./chatStatus";
 import { clearOfflineData } from "./clearOfflineData";
-import { focusComposerWhenReady } from "./sessions/focusComposer";
-import { mergedMessages } from "./sessions/transcriptStore";
+import { requestComposerFocus } from "./composer/composerFocus";
+import { mergedMessages } from "./transcript/transcriptStore";
 import type { SocketLike } from "./types";
 import { uploadOutboxFile } from "./vaultUpload";
 
@@ -60,7 +60,7 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
         },
         sessionStorage: typeof window === "undefined" ? null : window.sessionStorage,
         reportError: (message) => void reportError(message),
-        focusComposer: () => focusComposerWhenReady(),
+        focusComposer: requestComposerFocus,
       }),
   );
 

@@ -11,7 +11,7 @@ import { OfflineCopies } from "./sessions/offlineCopies";
 import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
-import { TranscriptStore } from "./sessions/transcriptStore";
+import { TranscriptStore } from "./transcript/transcriptStore";
 import { SteeringQueue } from "./steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 

@@ -1,5 +1,5 @@
-// Shared types of the platform layer: the shell bridge, endpoints, the service's reply
-// envelope and release records.
+// Shared types of the platform layer: the shell bridge, endpoints and the service's reply
+// envelope.
 import type { ResolvedTheme } from "../ui/theme/types";
 
 export type Platform = "web" | "desktop" | "ios" | "android";
@@ -82,15 +82,3 @@ export interface Envelope<T = unknown> {
   data?: T;
   error?: { code?: string; message?: string };
 }
-
-/** The release manifest's record, as far as the client compares it. */
-export interface ReleaseRecord {
-  latest?: string;
-  min_supported?: string;
-  [field: string]: unknown;
-}
-
-export type ReleaseStatus =
-  | { status: "current" }
-  | { status: "available"; release: ReleaseRecord }
-  | { status: "required"; release: ReleaseRecord };

@@ -1,5 +1,5 @@
 // Grants: a standing share, with one contact, of everything that matches a scope.
-import { dataRequest } from "../platform/http/dataRequest";
+import { request } from "../platform/http/request";
 import { RequestError } from "../platform/errors/requestError";
 import { jsonBody } from "./jsonBody";
 import { SHARED_ITEM_NOT_FOUND } from "./shareRequests";
@@ -21,7 +21,7 @@ export async function previewGrantScope(scope: ScopePreviewQuery): Promise<Grant
     categories: joined(scope.categories),
     folder_ids: joined(scope.folderIds),
   });
-  const { data } = await dataRequest<GrantMatch[]>(`/grants/preview${query}`);
+  const { data } = await request<GrantMatch[]>("data", `/grants/preview${query}`);
   return data ?? [];
 }
 
@@ -31,7 +31,7 @@ export interface CreatedGrant {
 }
 
 export async function createGrant(recipientId: string, scopeType: GrantScopeType, scopeRules: GrantScopeRules): Promise<CreatedGrant> {
-  const { data } = await dataRequest<{ grant?: { id: string }; matches?: GrantMatch[] }>(
+  const { data } = await request<{ grant?: { id: string }; matches?: GrantMatch[] }>("data", 
     "/grants",
     jsonBody("POST", { recipient_id: recipientId, scope_type: scopeType, scope_rules: scopeRules }),
   );
@@ -40,7 +40,7 @@ export async function createGrant(recipientId: string, scopeType: GrantScopeType
 }
 
 export async function addGrantResource(grantId: string, itemId: string): Promise<unknown> {
-  const { data } = await dataRequest(
+  const { data } = await request("data", 
     `/grants/${encodeURIComponent(grantId)}/resources`,
     jsonBody("POST", { resource_type: "vault_item", resource_id: itemId }),
   );
@@ -49,12 +49,12 @@ export async function addGrantResource(grantId: string, itemId: string): Promise
 }
 
 export async function listReceivedGrants(): Promise<ReceivedGrantRecord[]> {
-  const { data } = await dataRequest<ReceivedGrantRecord[]>("/grants/received");
+  const { data } = await request<ReceivedGrantRecord[]>("data", "/grants/received");
   return data ?? [];
 }
 
 export async function readGrantedItem(shareId: string): Promise<SharedItemReply> {
-  const { data } = await dataRequest<SharedItemReply>(`/grants/received/${encodeURIComponent(shareId)}/item`);
+  const { data } = await request<SharedItemReply>("data", `/grants/received/${encodeURIComponent(shareId)}/item`);
   if (!data?.item) throw new RequestError(SHARED_ITEM_NOT_FOUND, 200);
   return data;
 }

@@ -1,10 +1,7 @@
 // Calls on the items themselves: list, read, create, update, delete and their content.
-import { authenticatedFetch } from "../platform/http/authenticatedFetch";
-import { retryWhileAuthUnavailable } from "../platform/http/authUnavailable";
-import { apiBaseUrl } from "../platform/endpoints";
-import { UNREACHABLE } from "../platform/errors/friendlyError";
-import { reachOrFail, RequestError } from "../platform/errors/requestError";
-import { VAULT_REQUEST_FAILED, vaultRequest } from "../platform/http/vaultRequest";
+import { RequestError } from "../platform/errors/requestError";
+import { VAULT_REQUEST_FAILED } from "../platform/http/families";
+import { request } from "../platform/http/request";
 import { jsonBody, payloadBytes } from "./jsonBody";
 import { queryString } from "./queryString";
 import type { VaultItemRecord } from "./types";
@@ -33,12 +30,12 @@ export async function listItems(query: ItemListQuery): Promise<ItemPage> {
     sort_by: query.sortBy,
     order: query.order,
   })}`;
-  const { data } = await vaultRequest<{ items?: VaultItemRecord[]; total_pages?: number }>(path);
+  const { data } = await request<{ items?: VaultItemRecord[]; total_pages?: number }>("vault", path);
   return { items: data?.items ?? [], totalPages: data?.total_pages };
 }
 
 export async function readItem(id: string): Promise<VaultItemRecord> {
-  const { data } = await vaultRequest<VaultItemRecord>(`/items/${encodeURIComponent(id)}`);
+  const { data } = await request<VaultItemRecord>("vault", `/items/${encodeURIComponent(id)}`);
   if (!data) throw new RequestError(VAULT_REQUEST_FAILED, 200);
   return data;
 }
@@ -54,7 +51,7 @@ export interface NewItem {
 export async function createItem(item: NewItem): Promise<VaultItemRecord | undefined> {
   const body: Record<string, unknown> = { name: item.name, kind: item.kind, payload: payloadBytes(item.text) };
   if (item.metadata) body.metadata = item.metadata;
-  const { data } = await vaultRequest<VaultItemRecord>("/items", jsonBody("POST", body));
+  const { data } = await request<VaultItemRecord>("vault", "/items", jsonBody("POST", body));
   return data;
 }
 
@@ -69,17 +66,16 @@ export async function updateItem(id: string, change: ItemChange): Promise<void> 
   if (change.name !== undefined) body.name = change.name;
   if (change.text !== undefined) body.payload = payloadBytes(change.text);
   if (change.metadata !== undefined) body.metadata = change.metadata;
-  await vaultRequest(`/items/${encodeURIComponent(id)}`, jsonBody("PUT", body));
+  await request("vault", `/items/${encodeURIComponent(id)}`, jsonBody("PUT", body));
 }
 
 export async function deleteItem(id: string): Promise<void> {
-  await vaultRequest(`/items/${encodeURIComponent(id)}`, { method: "DELETE" });
+  await request("vault", `/items/${encodeURIComponent(id)}`, { method: "DELETE" });
 }
 
 /** The item's bytes, typed by the content type the service answered with. */
 export async function readItemContent(id: string, signal?: AbortSignal): Promise<Blob> {
-  const url = `${apiBaseUrl()}/v1/vault/items/${encodeURIComponent(id)}/content`;
-  const response = await reachOrFail(() => retryWhileAuthUnavailable(() => authenticatedFetch(url, { signal })), UNREACHABLE.savedItems);
+  const response = await request("vaultContent", `/items/${encodeURIComponent(id)}/content`, { signal });
   if (!response.ok) throw new RequestError(CONTENT_FAILED, response.status);
   return response.blob();
 }

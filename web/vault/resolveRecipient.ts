@@ -1,8 +1,5 @@
 // Sharing with a person starts from their e-mail address; the sign-in service knows whose it is.
-import { authRequestOptions } from "../platform/http/authSession";
-import { authBaseUrl } from "../platform/endpoints";
-import { UNREACHABLE } from "../platform/errors/friendlyError";
-import { reachOrFail } from "../platform/errors/requestError";
+import { request } from "../platform/http/request";
 import { jsonBody } from "./jsonBody";
 
 export const NO_ACCOUNT_FOR_EMAIL = "No Velto account found for that email.";
@@ -16,9 +13,7 @@ function errorText(body: unknown): string | undefined {
 }
 
 export async function resolveRecipient(email: string): Promise<string> {
-  const url = `${authBaseUrl()}/api/auth/users/resolve`;
-  const init = authRequestOptions({ ...jsonBody("POST", { email: email.trim() }), headers: { "Content-Type": "application/json" } }, url);
-  const response = await reachOrFail(() => fetch(url, init), UNREACHABLE.signIn);
+  const response = await request("signInDirect", "/users/resolve", jsonBody("POST", { email: email.trim() }));
   const body = await response.json().catch(() => null);
   if (!response.ok) throw new Error(errorText(body) ?? NO_ACCOUNT_FOR_EMAIL);
   const userId = (body as { user_id?: unknown } | null)?.user_id;

@@ -14,10 +14,8 @@ let client: {
   authenticatedFetch: typeof import("../../../web/platform/http/authenticatedFetch");
   authUnavailable: typeof import("../../../web/platform/http/authUnavailable");
   confirmation: typeof import("../../../web/platform/http/confirmation");
-  vaultRequest: typeof import("../../../web/platform/http/vaultRequest");
-  dataRequest: typeof import("../../../web/platform/http/dataRequest");
+  request: typeof import("../../../web/platform/http/request");
   health: typeof import("../../../web/platform/http/health");
-  signInFetch: typeof import("../../../web/platform/http/signInFetch");
   authSession: typeof import("../../../web/platform/http/authSession");
 };
 
@@ -29,14 +27,12 @@ beforeAll(async () => {
     authenticatedFetch: await import("../../../web/platform/http/authenticatedFetch"),
     authUnavailable: await import("../../../web/platform/http/authUnavailable"),
     confirmation: await import("../../../web/platform/http/confirmation"),
-    vaultRequest: await import("../../../web/platform/http/vaultRequest"),
-    dataRequest: await import("../../../web/platform/http/dataRequest"),
+    request: await import("../../../web/platform/http/request"),
     health: await import("../../../web/platform/http/health"),
-    signInFetch: await import("../../../web/platform/http/signInFetch"),
     authSession: await import("../../../web/platform/http/authSession"),
   };
   const account = await createVerifiedAccount(service);
-  const reply = await client.signInFetch.signInFetch("/sign-in/email", {
+  const reply = await client.request.request("signIn", "/sign-in/email", {
     method: "POST",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({ email: account.email, password: account.password }),
@@ -195,8 +191,8 @@ describe("withConfirmation", () => {
 
 describe("network failures become the area's sentence", () => {
   test.each([
-    ["vaultRequest", "/v1/vault/items", () => client.vaultRequest.vaultRequest("/items")],
-    ["dataRequest", "/v1/data/tables", () => client.dataRequest.dataRequest("/tables")],
+    ["vault", "/v1/vault/items", () => client.request.request("vault", "/items")],
+    ["data", "/v1/data/tables", () => client.request.request("data", "/tables")],
   ])("%s on a dropped connection", async (_name, path, call) => {
     await client.accessToken.getVaultAccessToken();
     await service.injectFault({ path, kind: "drop" });

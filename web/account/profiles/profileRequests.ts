@@ -1,17 +1,12 @@
 // The profile calls of the sign-in API. Plain requests with the sign-in options: the reply is
 // the result itself, and a refusal carries its sentence in `message`.
-import { authRequestOptions } from "../../platform/http/authSession";
-import { authBaseUrl } from "../../platform/endpoints";
-import { UNREACHABLE } from "../../platform/errors/friendlyError";
-import { reachOrFail, RequestError } from "../../platform/errors/requestError";
+import { RequestError } from "../../platform/errors/requestError";
+import { request } from "../../platform/http/request";
 import type { Profile, ProfileList } from "./types";
 
 /** `serviceMessage`: a refusal's own sentence is shown instead of `failureText` when it has one. */
 async function profileCall<T>(path: string, init: RequestInit, failureText: string, serviceMessage = false): Promise<T> {
-  const url = `${authBaseUrl()}/api/auth${path}`;
-  const headers = new Headers(init.headers);
-  headers.set("Content-Type", "application/json");
-  const response = await reachOrFail(() => fetch(url, authRequestOptions({ ...init, headers }, url)), UNREACHABLE.signIn);
+  const response = await request("signInDirect", path, init);
   const body = await response.json().catch(() => null);
   if (!response.ok) {
     const message = serviceMessage && typeof body?.message === "string" && body.message.trim() ? body.message : failureText;

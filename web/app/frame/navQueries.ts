@@ -4,8 +4,7 @@
 // options, so a prefetch or a badge read is the screen's first page too.
 import { queryOptions } from "@tanstack/react-query";
 import { fetchAgentConfig } from "../../platform/http/agentConfig";
-import { agentConfigRequest } from "../../platform/http/agentConfigRequest";
-import { integrationsRequest } from "../../platform/http/integrationsRequest";
+import { request } from "../../platform/http/request";
 
 /** The board's list reply, as far as the navigation reads it. */
 export interface TaskListReply {
@@ -55,7 +54,7 @@ export const NEEDS_YOU_PAGE_SIZE = 25;
 export const needsYouTasksQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["tasks", profileId, "needs-you"],
-    queryFn: () => agentConfigRequest<TaskListReply>(`/tasks?tab=needs_you&page=1&per_page=${NEEDS_YOU_PAGE_SIZE}`),
+    queryFn: () => request<TaskListReply>("agentConfig", `/tasks?tab=needs_you&page=1&per_page=${NEEDS_YOU_PAGE_SIZE}`),
     ...quiet,
   });
 
@@ -66,7 +65,7 @@ export function needsYouCount(reply: TaskListReply | undefined): number {
 export const contactRequestsQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["contacts", profileId, "requests"],
-    queryFn: () => agentConfigRequest<ContactRequestsReply>("/contacts/requests?page=1&per_page=100"),
+    queryFn: () => request<ContactRequestsReply>("agentConfig", "/contacts/requests?page=1&per_page=100"),
     ...quiet,
   });
 
@@ -81,7 +80,7 @@ export const WAITING_RUNS_REFRESH_MS = 60_000;
 export const waitingRunsQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["workflows", profileId, "waiting-runs"],
-    queryFn: () => agentConfigRequest<RunsReply>(`/runs?per_page=${WAITING_RUNS_LIMIT}`),
+    queryFn: () => request<RunsReply>("agentConfig", `/runs?per_page=${WAITING_RUNS_LIMIT}`),
     refetchInterval: WAITING_RUNS_REFRESH_MS,
     retry: false,
   });
@@ -93,7 +92,7 @@ export function waitingRunsCount(reply: RunsReply | undefined): number {
 export const hasOwnWorkflowQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["workflows", profileId, "has-own"],
-    queryFn: async () => workflowsOf(await agentConfigRequest("/workflows?page=1&per_page=1&scope=own")).length > 0,
+    queryFn: async () => workflowsOf(await request("agentConfig", "/workflows?page=1&per_page=1&scope=own")).length > 0,
     ...quiet,
   });
 
@@ -101,7 +100,7 @@ export const hasOwnWorkflowQuery = (profileId: string) =>
 export const pageSourcesQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["plugins", profileId, "sources"],
-    queryFn: async () => workflowsOf(await agentConfigRequest("/workflows/pages")),
+    queryFn: async () => workflowsOf(await request("agentConfig", "/workflows/pages")),
     ...quiet,
   });
 
@@ -110,14 +109,14 @@ export const WORKFLOWS_PAGE_SIZE = 20;
 export const workflowsFirstPageQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["workflows", profileId, "list", { page: 1, perPage: WORKFLOWS_PAGE_SIZE, search: "" }],
-    queryFn: async () => workflowsOf(await agentConfigRequest(`/workflows?page=1&per_page=${WORKFLOWS_PAGE_SIZE}`)),
+    queryFn: async () => workflowsOf(await request("agentConfig", `/workflows?page=1&per_page=${WORKFLOWS_PAGE_SIZE}`)),
     ...quiet,
   });
 
 export const integrationsListQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["integrations", profileId, "list"],
-    queryFn: async () => (await integrationsRequest<unknown[]>("/v1/integrations")).data ?? [],
+    queryFn: async () => (await request<unknown[]>("integrations", "/v1/integrations")).data ?? [],
     ...quiet,
   });
 

@@ -7,7 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { fakeFetch, json, jwt, never, type FetchCall } from "../../platform/testing/fakeFetch";
-import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../transcript/view/testing/ChatTestProvider";
+import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../testing/ChatTestProvider";
 import type { AgentChatValue } from "../agentChatContext";
 import type { ChatStatus } from "../types";
 import { Composer } from "./Composer";

@@ -19,11 +19,10 @@ import { useNarrowLayout } from "../../ui/useMediaQuery";
 import { useOnlineStatus } from "../../ui/useOnlineStatus";
 import { IconButton } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
-import { COMPOSER_INPUT_ATTRIBUTE } from "../sessions/focusComposer";
 import { playHaptic } from "../../ui/haptics";
 import { AddMenu } from "./AddMenu";
 import { AttachmentList } from "./AttachmentList";
-import { onComposerFocusRequest } from "./composerFocus";
+import { focusWhenEnabled, onComposerFocusRequest } from "./composerFocus";
 import { PlanModeToggle } from "./PlanModeToggle";
 import { composerState } from "./composerState";
 import { ContextMeter } from "./ContextMeter";
@@ -135,7 +134,7 @@ export function Composer({ ref }: ComposerProps) {
     setCaret(end);
   }, []);
 
-  useEffect(() => onComposerFocusRequest(focus), [focus]);
+  useEffect(() => onComposerFocusRequest(() => focusWhenEnabled(() => textbox.current, focus)), [focus]);
 
   const changeInput = useCallback(
     (text: string, caretAt = text.length) => {
@@ -329,7 +328,6 @@ export function Composer({ ref }: ComposerProps) {
         <textarea
           ref={textbox}
           rows={1}
-          {...{ [COMPOSER_INPUT_ATTRIBUTE]: "" }}
           aria-label="Message"
           role="combobox"
           aria-expanded={slashOpen || pickerOpen}

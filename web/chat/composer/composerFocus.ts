@@ -1,6 +1,10 @@
-// Asking for the composer's caret from anywhere: the shortcut that jumps to it, screens that
-// hand over a prompt. A request made while no composer is shown waits for the next one.
+// Asking for the composer's caret from anywhere: the shortcut that jumps to it, a conversation
+// that has just started, screens that hand over a prompt. A request made while no composer is
+// shown waits for the next one. The composer may still be disabled (the socket opening), so a
+// request tries again on each frame for a few seconds and then gives up quietly.
 type Listener = () => void;
+
+export const FOCUS_ATTEMPTS = 300;
 
 let waiting = false;
 const listeners = new Set<Listener>();
@@ -23,4 +27,26 @@ export function onComposerFocusRequest(focus: Listener): () => void {
   return () => {
     listeners.delete(focus);
   };
+}
+
+/**
+ * Runs `focus` once `input()` is there and enabled: at once when it already is, else on one of
+ * the next frames, trying `FOCUS_ATTEMPTS` times in all.
+ */
+export function focusWhenEnabled(
+  input: () => { disabled: boolean } | null,
+  focus: () => void,
+  nextFrame: (step: () => void) => void = (step) => void requestAnimationFrame(step),
+): void {
+  let attempts = 0;
+  const attempt = () => {
+    attempts += 1;
+    const target = input();
+    if (target && !target.disabled) {
+      focus();
+      return;
+    }
+    if (attempts < FOCUS_ATTEMPTS) nextFrame(attempt);
+  };
+  attempt();
 }

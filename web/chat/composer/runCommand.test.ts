@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
-import { testChatValue } from "../transcript/view/testing/ChatTestProvider";
+import { testChatValue } from "../testing/ChatTestProvider";
 import type { ChatMessage } from "../types";
 import { COPY_FAILED, runCommand, TASK_FAILED } from "./runCommand";
 

@@ -7,7 +7,7 @@ import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
-import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../transcript/view/testing/ChatTestProvider";
+import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../testing/ChatTestProvider";
 import type { AgentChatValue } from "../agentChatContext";
 import HomePage from "./HomePage";
 import { SUGGESTIONS } from "./Suggestions";

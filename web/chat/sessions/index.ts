@@ -4,6 +4,5 @@ export { HOME_THREAD, taskThreadId, threadKind, workflowIdFromThreadId, workflow
 export { openHomeConversation, useAskWorkflowThread, useEarlierConversations, useOpenStandingThread, useSwitchSession } from "./sessionHooks";
 export { askAboutTask, readTaskThread, taskMessagePrefix, taskViewMessage, type TaskRef } from "./taskConversation";
 export { findContactSessions, openContactConversation } from "./contactConversations";
-export { COMPOSER_INPUT_ATTRIBUTE } from "./focusComposer";
 export { userOrdinalOf } from "./sessionsController";
 export { SESSION_SORTS, type ChannelFilter, type SessionSort } from "./sessionsApi";

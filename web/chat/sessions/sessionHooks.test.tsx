@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { DRAFT_PREFIX } from "../composer/drafts";
-import { ChatTestProvider, testChatValue } from "../transcript/view/testing/ChatTestProvider";
+import { ChatTestProvider, testChatValue } from "../testing/ChatTestProvider";
 import { openHomeConversation, useAskWorkflowThread, useOpenStandingThread, useSwitchSession } from "./sessionHooks";
 
 beforeEach(() => {

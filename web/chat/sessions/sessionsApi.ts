@@ -2,7 +2,7 @@
 // compacting, forking and cutting a thread, and looking after subagents. Each call maps the
 // reply statuses it cares about itself; the list and history reads never throw, so a screen can
 // always show what it got and a sentence about what went wrong.
-import { agentFetch } from "../../platform/http/agentFetch";
+import { request } from "../../platform/http/request";
 import { friendlyAreaErrorMessage, isNetworkError, UNREACHABLE } from "../../platform/errors/friendlyError";
 import type { ChatMessage, SessionListEntry, SubagentEntry } from "../types";
 import { attachSubagents, normalizeHistory } from "./historyNormalization";
@@ -82,7 +82,7 @@ function listEntry(value: unknown): SessionListEntry | null {
   };
 }
 
-export function createSessionsApi(fetcher: AgentFetch = agentFetch) {
+export function createSessionsApi(fetcher: AgentFetch = (path, init) => request("agent", path, init)) {
   const path = (sessionId: string, rest = "") => `${SESSIONS_PATH}/${encodeURIComponent(sessionId)}${rest}`;
 
   async function listSessions(options: ListSessionsOptions): Promise<SessionListResult> {

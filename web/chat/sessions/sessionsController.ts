@@ -11,7 +11,7 @@ import type { SessionMessagesResult, SessionsApi } from "./sessionsApi";
 import { INITIAL_SESSIONS_STATE, type SessionsState } from "./sessionsState";
 import { HOME_THREAD } from "./threadIds";
 import { TranscriptCache } from "./transcriptCache";
-import type { TranscriptStore } from "./transcriptStore";
+import type { TranscriptStore } from "../transcript/transcriptStore";
 
 export const LIST_PAGE_SIZE = 20;
 export const LIST_REFRESH_MAX = 100;

@@ -1,13 +1,13 @@
 // The service's health check: no token, just whether it answers.
-import { apiBaseUrl } from "../endpoints";
 import { RequestError } from "../errors/requestError";
+import { request } from "./request";
 
 export const HEALTH_FAILED = "Could not reach your saved items.";
 
 export async function checkHealth<T = unknown>(): Promise<T> {
   let response: Response;
   try {
-    response = await fetch(`${apiBaseUrl()}/health`);
+    response = await request("health", "");
   } catch {
     throw new RequestError(HEALTH_FAILED, 0);
   }

@@ -1,4 +1,5 @@
 // Request bodies made by the client are JSON text; files and forms carry their own type.
+import type { JsonLabel } from "./families";
 
 /** Bodies the browser sends with their own content type (files, forms, bytes, streams). */
 export function isRawBody(body: BodyInit | null | undefined): boolean {
@@ -12,13 +13,23 @@ export function isRawBody(body: BodyInit | null | undefined): boolean {
   );
 }
 
-/** Adds `Content-Type: application/json` when `applies(body)` and the caller set no type. */
-export function withJsonContentType(init: RequestInit, applies: (body: BodyInit) => boolean): RequestInit {
-  if (init.body === undefined || init.body === null || !applies(init.body)) return init;
+function labels(label: JsonLabel, body: BodyInit | null | undefined): boolean {
+  switch (label) {
+    case "always":
+      return true;
+    case "never":
+      return false;
+    case "text":
+      return typeof body === "string";
+    case "not-raw":
+      return body !== undefined && body !== null && !isRawBody(body);
+  }
+}
+
+/** Adds `Content-Type: application/json` where `label` says so and the caller set no type. */
+export function withJsonContentType(init: RequestInit, label: JsonLabel): RequestInit {
+  if (!labels(label, init.body)) return init;
   const headers = new Headers(init.headers);
   if (!headers.has("Content-Type")) headers.set("Content-Type", "application/json");
   return { ...init, headers };
 }
-
-export const isStringBody = (body: BodyInit): boolean => typeof body === "string";
-export const isNotRawBody = (body: BodyInit): boolean => !isRawBody(body);

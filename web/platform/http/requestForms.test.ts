@@ -4,15 +4,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeFetch, json, never, noContent, text, type FetchCall } from "../testing/fakeFetch";
 import { captureError } from "../errors/errorCapture";
 import { resetVaultAccessToken } from "./accessToken";
-import { accountRequest, mcpServerRequest } from "./accountRequest";
 import { fetchAgentConfig } from "./agentConfig";
-import { agentConfigRequest } from "./agentConfigRequest";
-import { agentFetch } from "./agentFetch";
-import { dataRequest } from "./dataRequest";
 import { checkHealth } from "./health";
-import { integrationsRequest } from "./integrationsRequest";
-import { signInFetch } from "./signInFetch";
-import { vaultRequest } from "./vaultRequest";
+import { request } from "./request";
 
 vi.mock("../errors/errorCapture", () => ({ captureError: vi.fn() }));
 
@@ -31,45 +25,45 @@ beforeEach(() => resetVaultAccessToken());
 type Case = [string, () => Promise<unknown>, (call: FetchCall) => Response | Promise<Response>, { value?: unknown; error?: string; status?: number }];
 
 const cases: Case[] = [
-  ["vault: 204", () => vaultRequest("/items/1", { method: "DELETE" }), noContent, { value: { success: true } }],
-  ["vault: envelope", () => vaultRequest("/items"), () => json({ success: true, data: [1] }), { value: { success: true, data: [1] } }],
-  ["vault: service message", () => vaultRequest("/items/x"), () => json({ success: false, error: { code: "NOT_FOUND", message: "Item not found" } }, 404), { error: "Item not found", status: 404 }],
-  ["vault: success false on 200", () => vaultRequest("/items"), () => json({ success: false }), { error: "Could not complete vault request.", status: 200 }],
-  ["vault: unreadable 500", () => vaultRequest("/items"), () => text("<html>oops</html>", 500), { error: "Could not complete vault request.", status: 500 }],
-  ["vault: unreadable 200", () => vaultRequest("/items"), () => text("not json"), { error: "Could not complete vault request.", status: 200 }],
-  ["vault: offline", () => vaultRequest("/items"), offline, { error: "Cannot reach your saved items. Check your connection and try again.", status: 0 }],
-  ["data: 204", () => dataRequest("/notes/1", { method: "DELETE" }), noContent, { value: { success: true } }],
-  ["data: no message", () => dataRequest("/notes"), () => json({ success: false }, 400), { error: "Request failed.", status: 400 }],
-  ["data: offline", () => dataRequest("/notes"), offline, { error: "Cannot reach your saved items. Check your connection and try again.", status: 0 }],
-  ["agent config: envelope data", () => agentConfigRequest("/workflows"), () => json({ success: true, data: [{ id: "w1" }] }), { value: [{ id: "w1" }] }],
-  ["agent config: plain JSON", () => agentConfigRequest("/usage"), () => json({ credits: 3 }), { value: { credits: 3 } }],
-  ["agent config: 204", () => agentConfigRequest("/workflows/w1", { method: "DELETE" }), noContent, { value: undefined }],
-  ["agent config: success false", () => agentConfigRequest("/settings"), () => json({ success: false }), { error: "Agent config request failed", status: 200 }],
-  ["agent config: 404", () => agentConfigRequest("/workflows/gone"), () => json({}, 404), { error: "That is no longer available, or it is not yours to change.", status: 404 }],
-  ["agent config: other failure", () => agentConfigRequest("/workflows"), () => text("", 502), { error: "Request failed (502).", status: 502 }],
-  ["agent config: service message, trimmed", () => agentConfigRequest("/workflows/w1/activate"), () => json({ error: { message: " Already running " } }, 409), { error: "Already running", status: 409 }],
+  ["vault: 204", () => request("vault", "/items/1", { method: "DELETE" }), noContent, { value: { success: true } }],
+  ["vault: envelope", () => request("vault", "/items"), () => json({ success: true, data: [1] }), { value: { success: true, data: [1] } }],
+  ["vault: service message", () => request("vault", "/items/x"), () => json({ success: false, error: { code: "NOT_FOUND", message: "Item not found" } }, 404), { error: "Item not found", status: 404 }],
+  ["vault: success false on 200", () => request("vault", "/items"), () => json({ success: false }), { error: "Could not complete vault request.", status: 200 }],
+  ["vault: unreadable 500", () => request("vault", "/items"), () => text("<html>oops</html>", 500), { error: "Could not complete vault request.", status: 500 }],
+  ["vault: unreadable 200", () => request("vault", "/items"), () => text("not json"), { error: "Could not complete vault request.", status: 200 }],
+  ["vault: offline", () => request("vault", "/items"), offline, { error: "Cannot reach your saved items. Check your connection and try again.", status: 0 }],
+  ["data: 204", () => request("data", "/notes/1", { method: "DELETE" }), noContent, { value: { success: true } }],
+  ["data: no message", () => request("data", "/notes"), () => json({ success: false }, 400), { error: "Request failed.", status: 400 }],
+  ["data: offline", () => request("data", "/notes"), offline, { error: "Cannot reach your saved items. Check your connection and try again.", status: 0 }],
+  ["agent config: envelope data", () => request("agentConfig", "/workflows"), () => json({ success: true, data: [{ id: "w1" }] }), { value: [{ id: "w1" }] }],
+  ["agent config: plain JSON", () => request("agentConfig", "/usage"), () => json({ credits: 3 }), { value: { credits: 3 } }],
+  ["agent config: 204", () => request("agentConfig", "/workflows/w1", { method: "DELETE" }), noContent, { value: undefined }],
+  ["agent config: success false", () => request("agentConfig", "/settings"), () => json({ success: false }), { error: "Agent config request failed", status: 200 }],
+  ["agent config: 404", () => request("agentConfig", "/workflows/gone"), () => json({}, 404), { error: "That is no longer available, or it is not yours to change.", status: 404 }],
+  ["agent config: other failure", () => request("agentConfig", "/workflows"), () => text("", 502), { error: "Request failed (502).", status: 502 }],
+  ["agent config: service message, trimmed", () => request("agentConfig", "/workflows/w1/activate"), () => json({ error: { message: " Already running " } }, 409), { error: "Already running", status: 409 }],
   ["assistant config: value", () => fetchAgentConfig(), () => json({ success: true, data: { model: "m" } }), { value: { model: "m" } }],
   ["assistant config: 400", () => fetchAgentConfig(), () => json({}, 400), { error: "Select a profile before using the assistant.", status: 400 }],
   ["assistant config: 401", () => fetchAgentConfig(), () => json({}, 401), { error: "Sign in again to use the assistant.", status: 401 }],
   ["assistant config: reply text", () => fetchAgentConfig(), () => text("Agent is restarting", 500), { error: "Agent is restarting", status: 500 }],
   ["assistant config: empty failure", () => fetchAgentConfig(), () => text("", 502), { error: "Failed to fetch assistant config (502)", status: 502 }],
   ["assistant config: offline", () => fetchAgentConfig(), offline, { error: "Could not reach assistant. Check your connection and try again.", status: 0 }],
-  ["integrations: 204", () => integrationsRequest("/v1/integrations/x", { method: "DELETE" }), noContent, { value: { success: true } }],
-  ["integrations: envelope", () => integrationsRequest("/v1/integrations"), () => json({ success: true, data: [] }), { value: { success: true, data: [] } }],
-  ["integrations: no success", () => integrationsRequest("/v1/integrations"), () => json({ data: [] }), { error: "Integrations request failed.", status: 200 }],
-  ["integrations: service message", () => integrationsRequest("/v1/integrations"), () => json({ success: false, error: { message: "Slack is down" } }, 502), { error: "Slack is down", status: 502 }],
-  ["integrations: unreadable ok reply", () => integrationsRequest("/v1/integrations"), () => text("<html>"), { error: "Unexpected response from integrations.", status: 200 }],
-  ["integrations: unreadable failure", () => integrationsRequest("/v1/integrations"), () => text("<html>", 502), { error: "Could not reach integrations. Try again.", status: 502 }],
-  ["integrations: offline", () => integrationsRequest("/v1/integrations"), offline, { error: "Could not reach integrations. Check your connection and try again.", status: 0 }],
-  ["account: data", () => accountRequest("/channels/whatsapp", {}, "Could not load this connection."), () => json({ success: true, data: { linked: true } }), { value: { linked: true } }],
-  ["account: data missing", () => accountRequest("/channels/whatsapp", {}, "Could not load this connection."), () => json({ success: true }), { error: "Could not load this connection.", status: 200 }],
-  ["account: service message", () => accountRequest("/devices", { method: "POST", body: "{}" }, "Could not turn on notifications."), () => json({ success: false, error: { message: "Unknown platform" } }, 400), { error: "Unknown platform", status: 400 }],
-  ["MCP: caller's text", () => mcpServerRequest("/s1", {}, "Could not load this server."), () => json({}, 500), { error: "Could not load this server.", status: 500 }],
+  ["integrations: 204", () => request("integrations", "/v1/integrations/x", { method: "DELETE" }), noContent, { value: { success: true } }],
+  ["integrations: envelope", () => request("integrations", "/v1/integrations"), () => json({ success: true, data: [] }), { value: { success: true, data: [] } }],
+  ["integrations: no success", () => request("integrations", "/v1/integrations"), () => json({ data: [] }), { error: "Integrations request failed.", status: 200 }],
+  ["integrations: service message", () => request("integrations", "/v1/integrations"), () => json({ success: false, error: { message: "Slack is down" } }, 502), { error: "Slack is down", status: 502 }],
+  ["integrations: unreadable ok reply", () => request("integrations", "/v1/integrations"), () => text("<html>"), { error: "Unexpected response from integrations.", status: 200 }],
+  ["integrations: unreadable failure", () => request("integrations", "/v1/integrations"), () => text("<html>", 502), { error: "Could not reach integrations. Try again.", status: 502 }],
+  ["integrations: offline", () => request("integrations", "/v1/integrations"), offline, { error: "Could not reach integrations. Check your connection and try again.", status: 0 }],
+  ["account: data", () => request("account", "/channels/whatsapp", {}, "Could not load this connection."), () => json({ success: true, data: { linked: true } }), { value: { linked: true } }],
+  ["account: data missing", () => request("account", "/channels/whatsapp", {}, "Could not load this connection."), () => json({ success: true }), { error: "Could not load this connection.", status: 200 }],
+  ["account: service message", () => request("account", "/devices", { method: "POST", body: "{}" }, "Could not turn on notifications."), () => json({ success: false, error: { message: "Unknown platform" } }, 400), { error: "Unknown platform", status: 400 }],
+  ["MCP: caller's text", () => request("mcpServers", "/s1", {}, "Could not load this server."), () => json({}, 500), { error: "Could not load this server.", status: 500 }],
   ["health: ok", () => checkHealth(), () => json({ status: "ok" }), { value: { status: "ok" } }],
   ["health: failure", () => checkHealth(), () => json({ status: "down" }, 503), { error: "Could not reach your saved items.", status: 503 }],
   ["health: unreadable", () => checkHealth(), () => text("<html>"), { error: "Could not reach your saved items.", status: 200 }],
   ["health: offline", () => checkHealth(), offline, { error: "Could not reach your saved items.", status: 0 }],
-  ["sign-in: offline", () => signInFetch("/get-session"), offline, { error: "Could not reach sign-in. Check your connection and try again.", status: 0 }],
+  ["sign-in: offline", () => request("signIn", "/get-session"), offline, { error: "Could not reach sign-in. Check your connection and try again.", status: 0 }],
 ];
 
 describe("request forms", () => {
@@ -89,14 +83,14 @@ describe("request forms", () => {
 
 describe("request addresses and headers", () => {
   it.each([
-    ["vault", () => vaultRequest("/items"), "http://127.0.0.1:8686/v1/vault/items"],
-    ["data", () => dataRequest("/notes"), "http://127.0.0.1:8686/v1/data/notes"],
-    ["agent config", () => agentConfigRequest("/settings"), "http://127.0.0.1:8686/v1/agent/settings"],
+    ["vault", () => request("vault", "/items"), "http://127.0.0.1:8686/v1/vault/items"],
+    ["data", () => request("data", "/notes"), "http://127.0.0.1:8686/v1/data/notes"],
+    ["agent config", () => request("agentConfig", "/settings"), "http://127.0.0.1:8686/v1/agent/settings"],
     ["assistant config", () => fetchAgentConfig(), "http://127.0.0.1:8686/api/agent/config"],
-    ["agent", () => agentFetch("/api/agent/sessions"), "http://127.0.0.1:8686/api/agent/sessions"],
-    ["integrations", () => integrationsRequest("/v1/integrations"), "http://127.0.0.1:8686/v1/integrations"],
-    ["account", () => accountRequest("", { method: "DELETE" }, "x"), "http://127.0.0.1:8686/v1/accounts/me"],
-    ["MCP", () => mcpServerRequest("/catalogue", {}, "x"), "http://127.0.0.1:8686/v1/mcp-servers/catalogue"],
+    ["agent", () => request("agent", "/api/agent/sessions"), "http://127.0.0.1:8686/api/agent/sessions"],
+    ["integrations", () => request("integrations", "/v1/integrations"), "http://127.0.0.1:8686/v1/integrations"],
+    ["account", () => request("account", "", { method: "DELETE" }, "x"), "http://127.0.0.1:8686/v1/accounts/me"],
+    ["MCP", () => request("mcpServers", "/catalogue", {}, "x"), "http://127.0.0.1:8686/v1/mcp-servers/catalogue"],
   ])("%s calls its own base with the access token", async (_name, call, url) => {
     const fake = serve(() => json({ success: true, data: {} }));
     await call();
@@ -119,7 +113,7 @@ describe("request addresses and headers", () => {
     ["a form", new FormData(), null],
   ])("the vault labels %s as JSON only when it is not raw bytes", async (_name, body, type) => {
     const fake = serve(() => json({ success: true }));
-    await vaultRequest("/items", { method: "POST", body });
+    await request("vault", "/items", { method: "POST", body });
     const sent = resourceCalls(fake)[0].headers.get("Content-Type");
     if (type === null) expect(sent ?? "").not.toContain("application/json");
     else expect(sent).toBe(type);
@@ -127,15 +121,15 @@ describe("request addresses and headers", () => {
 
   it("keeps a content type the caller chose", async () => {
     const fake = serve(() => json({ success: true }));
-    await dataRequest("/notes", { method: "PUT", body: "# note", headers: { "Content-Type": "text/markdown" } });
+    await request("data", "/notes", { method: "PUT", body: "# note", headers: { "Content-Type": "text/markdown" } });
     expect(resourceCalls(fake)[0].headers.get("Content-Type")).toBe("text/markdown");
   });
 });
 
 describe("repeats", () => {
-  it("agentFetch resets the token after a 401 and repeats exactly once, handing back the raw reply", async () => {
+  it("the agent family resets the token after a 401 and repeats exactly once, handing back the raw reply", async () => {
     const fake = serve(() => json({ error: "no" }, 401));
-    const reply = await agentFetch("/api/agent/commands");
+    const reply = await request("agent", "/api/agent/commands");
     expect(reply.status).toBe(401);
     expect(resourceCalls(fake)).toHaveLength(2);
     expect(fake.callsTo("/api/auth/vault-token")).toHaveLength(2);
@@ -154,7 +148,7 @@ describe("repeats", () => {
       const fake = serve(() =>
         ++n === 1 ? json({ success: false, error: { code: "AUTH_UNAVAILABLE" } }, 503) : json({ success: true, data: 1 }),
       );
-      const result = vaultRequest("/items");
+      const result = request("vault", "/items");
       await vi.advanceTimersByTimeAsync(1000);
       expect(await result).toEqual({ success: true, data: 1 });
       expect(resourceCalls(fake)).toHaveLength(2);
@@ -181,7 +175,7 @@ describe("vault failures on the service side", () => {
 
   it("reports replies of 500 and above to error capture with the URL, status and code", async () => {
     serve(() => json({ success: false, error: { code: "DB_DOWN", message: "Storage is busy" } }, 503));
-    await expect(vaultRequest("/items")).rejects.toThrow("Storage is busy");
+    await expect(request("vault", "/items")).rejects.toThrow("Storage is busy");
     expect(captureError).toHaveBeenCalledWith(expect.anything(), expect.objectContaining({
       url: "http://127.0.0.1:8686/v1/vault/items",
       status: 503,
@@ -191,7 +185,7 @@ describe("vault failures on the service side", () => {
 
   it("does not report client errors", async () => {
     serve(() => json({ success: false, error: { message: "Name taken" } }, 409));
-    await expect(vaultRequest("/items")).rejects.toThrow("Name taken");
+    await expect(request("vault", "/items")).rejects.toThrow("Name taken");
     expect(captureError).not.toHaveBeenCalled();
   });
 });

@@ -1,7 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { invokeNative, isDesktopShell, NOT_IN_SHELL } from "./native";
 import { detectPlatform } from "./detectPlatform";
-import { emitShell, listenShell } from "./shellEvents";
 import type { ShellBridge } from "../types";
 
 function installBridge(invoke: ShellBridge["invoke"]): ShellBridge {
@@ -15,13 +14,10 @@ afterEach(() => {
 });
 
 describe("outside the shell", () => {
-  it("is the web platform, has no native commands and ignores shell events", async () => {
+  it("is the web platform and has no native commands", async () => {
     expect(isDesktopShell()).toBe(false);
     expect(await detectPlatform()).toBe("web");
     await expect(invokeNative("app_version")).rejects.toThrow(NOT_IN_SHELL);
-    const unlisten = await listenShell("update", () => {});
-    expect(unlisten).toBeTypeOf("function");
-    await expect(emitShell("ready")).resolves.toBeUndefined();
   });
 });
 
@@ -59,20 +55,5 @@ describe("inside the shell", () => {
     await expect(invokeNative("open_vault_item_in_app", { itemId: "1", name: "a.exe", bytes: [] })).rejects.toThrow(
       "This file type can't be opened from Velto. Download it and open it yourself.",
     );
-  });
-
-  it("delivers shell events to the listener and emits through the bridge", async () => {
-    const bridge = installBridge(async () => null);
-    let deliver: (payload: unknown) => void = () => {};
-    bridge.listen = vi.fn((_event, handler) => {
-      deliver = handler;
-      return () => {};
-    });
-    const seen: unknown[] = [];
-    await listenShell<{ progress: number }>("update-progress", (payload) => seen.push(payload.progress));
-    deliver({ progress: 40 });
-    await emitShell("ready", { at: 1 });
-    expect(seen).toEqual([40]);
-    expect(bridge.emit).toHaveBeenCalledWith("ready", { at: 1 });
   });
 });

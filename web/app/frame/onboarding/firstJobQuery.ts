@@ -1,7 +1,7 @@
 // Reads whether the user's first job has run: the first page of 5 workflows and, for each of
 // the user's own, its last 5 runs.
 import { queryOptions } from "@tanstack/react-query";
-import { agentConfigRequest } from "../../../platform/http/agentConfigRequest";
+import { request } from "../../../platform/http/request";
 import { workflowsOf } from "../navQueries";
 import { isOwnEditable, pickFirstJob, type WorkflowRun } from "./firstJob";
 
@@ -12,11 +12,11 @@ export const firstJobQuery = (profileId: string) =>
   queryOptions({
     queryKey: ["workflows", profileId, "onboarding-first-job"],
     queryFn: async () => {
-      const workflows = workflowsOf(await agentConfigRequest(`/workflows?page=1&per_page=${WORKFLOWS}`));
+      const workflows = workflowsOf(await request("agentConfig", `/workflows?page=1&per_page=${WORKFLOWS}`));
       const runs = new Map<string, WorkflowRun[]>();
       await Promise.all(
         workflows.filter(isOwnEditable).map(async (workflow) => {
-          const reply = await agentConfigRequest<{ runs?: WorkflowRun[] }>(
+          const reply = await request<{ runs?: WorkflowRun[] }>("agentConfig", 
             `/workflows/${encodeURIComponent(workflow.id)}/runs?per_page=${RUNS_PER_WORKFLOW}&page=1`,
           );
           runs.set(workflow.id, reply?.runs ?? []);

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import type { ApprovalRequest, ChatMessage, QuestionSet } from "../../types";
-import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "./testing/ChatTestProvider";
+import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../../testing/ChatTestProvider";
 import { assistant, user } from "./testing/messages";
 import { Transcript } from "./Transcript";
 import { VERBOSE_MODE_KEY } from "./verboseMode";

@@ -1,7 +1,7 @@
 // Texts the service and the client write into a conversation that the transcript draws as
 // something other than a plain message.
 import type { ChatMessage } from "../../types";
-import { SELF_STARTED_MARKER } from "../assembly";
+import { SELF_STARTED_MARKER } from "../transcriptReducer";
 
 /** The whole of the user message that asks for a compaction. */
 export const COMPACT_REQUEST = "Compact this conversation.";

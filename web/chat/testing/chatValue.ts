@@ -1,9 +1,9 @@
 // A plain `AgentChatValue` for drawing chat screens outside the app (tests, benchmarks): every
 // field at its resting value unless given, every action made by `action` from a harmless default.
-import type { AgentChatValue } from "../../../agentChatContext";
-import { connectionFlags } from "../../../chatStatus";
-import { INITIAL_CONNECTION_STATE } from "../../../connectionManager";
-import type { ChatStatus } from "../../../types";
+import type { AgentChatValue } from "../agentChatContext";
+import { connectionFlags } from "../chatStatus";
+import { INITIAL_CONNECTION_STATE } from "../connectionManager";
+import type { ChatStatus } from "../types";
 
 export interface ChatValueOverrides {
   status?: ChatStatus;

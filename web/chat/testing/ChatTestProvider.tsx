@@ -2,8 +2,8 @@
 // test states exactly what the screen sees and records what it asks for.
 import type { ReactNode } from "react";
 import { vi } from "vitest";
-import type { ChatController } from "../../../chatController";
-import { AgentChatContext, type AgentChatValue } from "../../../agentChatContext";
+import type { ChatController } from "../chatController";
+import { AgentChatContext, type AgentChatValue } from "../agentChatContext";
 import { chatValue, type ChatValueOverrides } from "./chatValue";
 
 export type { ChatValueOverrides } from "./chatValue";

@@ -6,7 +6,7 @@ import {
   SUBAGENT_TEXT_LIMIT,
   type TranscriptEvent,
   type TranscriptState,
-} from "./assembly";
+} from "./transcriptReducer";
 
 const NOW = 50_000;
 

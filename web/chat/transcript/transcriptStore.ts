@@ -1,11 +1,11 @@
-// The active thread's transcript as a small store: live events go through the assembly
+// The active thread's transcript as a small store: live events go through the transcript
 // reducer, the user's own messages are appended as they are sent, and a switch or a history
 // read replaces the whole list. Screens subscribe to it the way they subscribe to the
 // connection.
 import { newMessageId, newToolId } from "../clientIds";
-import { applyTranscriptEvent, emptyTranscriptState, type TranscriptEvent, type TranscriptState } from "../transcript/assembly";
+import { applyTranscriptEvent, emptyTranscriptState, type TranscriptEvent, type TranscriptState } from "./transcriptReducer";
 import type { ChatEventHandlers, ChatMessage, OutboxEntry } from "../types";
-import { HOME_THREAD } from "./threadIds";
+import { HOME_THREAD } from "../sessions/threadIds";
 
 export class TranscriptStore {
   private state: TranscriptState = emptyTranscriptState();
