@@ -97,6 +97,17 @@ describe("delivery passes", () => {
     expect(socket.ids()).toEqual(["m2", "m3"]);
   });
 
+  test("before the service names the thread, a message typed later never overtakes one kept for a thread", () => {
+    // A reload: the stored message is bound to "home", the new one is not bound yet.
+    const outbox = new Outbox();
+    outbox.add(entry("stored", { sessionId: "home" }));
+    outbox.add(entry("typed"));
+    const socket = connection();
+    expect(pass(outbox, socket.fake, "connected", null)).toBe(0);
+    pass(outbox, socket.fake, "connected", "home");
+    expect(socket.ids()).toEqual(["stored", "typed"]);
+  });
+
   test("the content carries the prefix, the attachment block and the text", () => {
     const refs: VaultReference[] = [
       { itemId: "01A", name: "plan.pdf", kind: "file" },

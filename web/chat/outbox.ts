@@ -86,7 +86,12 @@ export class Outbox {
     const firstSends = new Set<string>();
     for (const entry of this.entries) {
       if (this.sentOnSocket.has(entry.id)) continue;
-      if (entry.sessionId !== null && entry.sessionId !== activeSessionId) continue;
+      if (entry.sessionId !== null && entry.sessionId !== activeSessionId) {
+        // Until the service names the thread, a message bound to one may well be for it: the
+        // messages typed after it wait rather than overtake it.
+        if (activeSessionId === null) break;
+        continue;
+      }
       if (this.uploading.has(entry.id)) break;
       if (entry.files && entry.files.length > 0) {
         this.uploadFiles(entry, upload);
