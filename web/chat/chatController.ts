@@ -186,14 +186,15 @@ export class ChatController {
   }
 
   private sendWhatWaits(): void {
-    if (this.manager.getState().status === "connected") {
+    // Steers the socket never carried become ordinary messages, shown as sent. The id stays
+    // the same, so a steer the service did take in is recognised rather than taken twice. One
+    // that surely starts a turn makes the window "thinking" and the rest wait for that turn;
+    // one the service may already have starts nothing the window could wait for.
+    while (this.manager.getState().status === "connected") {
       const steer = this.steering.takeFirstUnsent();
-      if (steer) {
-        // Adding to the outbox starts a delivery pass of its own. The id stays the same, so a
-        // steer the service did take in is recognised rather than taken twice.
-        this.addToOutbox({ id: steer.id, text: steer.text, prefix: "", attachments: [], files: [] });
-        return;
-      }
+      if (!steer) break;
+      this.addToOutbox({ id: steer.id, text: steer.text, prefix: "", attachments: [], files: [], sentBefore: steer.sentBefore });
+      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: this.now() });
     }
     this.deliver();
   }
@@ -218,6 +219,7 @@ export class ChatController {
     attachments: VaultReference[];
     files: OutboxFile[];
     voice?: boolean;
+    sentBefore?: boolean;
   }): void {
     const state = this.manager.getState();
     const { files } = message;
@@ -231,6 +233,7 @@ export class ChatController {
       ...(files.length > 0 ? { files } : {}),
       ...(state.incognito ? { incognito: true as const } : {}),
       ...(message.voice ? { voice: true as const } : {}),
+      ...(message.sentBefore ? { sentBefore: true as const } : {}),
     });
   }
 
@@ -255,7 +258,7 @@ export class ChatController {
     const id = newMessageId(this.now());
     if (PENDING_TURN.has(state.status) && files.length === 0) {
       const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
-      this.steering.add({ id, text: trimmed, sent });
+      this.steering.add({ id, text: trimmed, sent, ...(sent ? { sentBefore: true as const } : {}) });
       return { id, steered: true };
     }
     this.manager.clearLiveTurn();

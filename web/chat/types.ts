@@ -73,6 +73,8 @@ export interface SteeringEntry {
   text: string;
   /** The steer frame went out on the current socket. */
   sent: boolean;
+  /** The steer frame went out on some socket, so the service may already have it. */
+  sentBefore?: true;
 }
 
 export interface SessionStart {
