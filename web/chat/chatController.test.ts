@@ -162,7 +162,9 @@ describe("steering", () => {
     const { id, steered } = controller.sendMessage("shorter please", [], "Context")!;
     expect(steered).toBe(true);
     expect(latest().sentOfType("steer")).toEqual([{ type: "steer", id, content: "Context\n\nshorter please" }]);
-    expect(controller.steering.getEntries()).toEqual([{ id, text: "shorter please", sent: true, sentBefore: true }]);
+    expect(controller.steering.getEntries()).toEqual([
+      { id, sessionId: "home", text: "shorter please", createdAt: Date.now(), sent: true, sentBefore: true },
+    ]);
     latest().event({ type: "steered", id, content: "shorter please" });
     expect(controller.steering.getEntries()).toEqual([]);
     expect(events.of("onSteered")).toEqual([[id, "shorter please"]]);
@@ -179,7 +181,7 @@ describe("steering", () => {
     latest().fail();
     controller.manager.reportStatus("thinking"); // a turn still shown as running, no socket
     const unsent = controller.sendMessage("two")!;
-    expect(controller.steering.getEntries()).toEqual([{ id: unsent.id, text: "two", sent: false }]);
+    expect(controller.steering.getEntries()).toEqual([{ id: unsent.id, sessionId: "home", text: "two", createdAt: Date.now(), sent: false }]);
     controller.unqueueMessage(unsent.id);
     expect(controller.steering.getEntries()).toEqual([]);
   });

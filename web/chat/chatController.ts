@@ -12,7 +12,7 @@ import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
 import { TranscriptStore } from "./sessions/transcriptStore";
-import { SteeringQueue } from "./steeringQueue";
+import { SteeringQueue, steerAsMessage } from "./steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
@@ -65,7 +65,7 @@ export class ChatController {
 
   constructor(private readonly deps: ChatControllerDeps) {
     this.now = deps.now ?? Date.now;
-    this.persistence = new OutboxPersistence(this.outbox, deps.outboxStorage);
+    this.persistence = new OutboxPersistence(this.outbox, this.steering, deps.outboxStorage);
     this.transcript = new TranscriptStore(this.now);
     this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
       onNewSocket: () => {
@@ -193,8 +193,8 @@ export class ChatController {
     while (this.manager.getState().status === "connected") {
       const steer = this.steering.takeFirstUnsent();
       if (!steer) break;
-      this.addToOutbox({ id: steer.id, text: steer.text, prefix: "", attachments: [], files: [], sentBefore: steer.sentBefore });
-      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: this.now() });
+      this.outbox.add(steerAsMessage(steer));
+      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: steer.createdAt });
     }
     this.deliver();
   }
@@ -219,7 +219,6 @@ export class ChatController {
     attachments: VaultReference[];
     files: OutboxFile[];
     voice?: boolean;
-    sentBefore?: boolean;
   }): void {
     const state = this.manager.getState();
     const { files } = message;
@@ -233,7 +232,6 @@ export class ChatController {
       ...(files.length > 0 ? { files } : {}),
       ...(state.incognito ? { incognito: true as const } : {}),
       ...(message.voice ? { voice: true as const } : {}),
-      ...(message.sentBefore ? { sentBefore: true as const } : {}),
     });
   }
 
@@ -258,7 +256,15 @@ export class ChatController {
     const id = newMessageId(this.now());
     if (PENDING_TURN.has(state.status) && files.length === 0) {
       const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
-      this.steering.add({ id, text: trimmed, sent, ...(sent ? { sentBefore: true as const } : {}) });
+      this.steering.add({
+        id,
+        sessionId: state.current?.sessionId || null,
+        text: trimmed,
+        createdAt: this.now(),
+        sent,
+        ...(state.incognito ? { incognito: true as const } : {}),
+        ...(sent ? { sentBefore: true as const } : {}),
+      });
       return { id, steered: true };
     }
     this.manager.clearLiveTurn();
