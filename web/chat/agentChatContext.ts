@@ -3,7 +3,7 @@
 import { createContext, useContext, useEffect, useRef } from "react";
 import type { ChatController, SendOptions, SendResult } from "./chatController";
 import type { ConnectionFlags } from "./chatStatus";
-import type { ConnectionState } from "./connectionManager";
+import type { ConnectionState } from "./connection/connectionManager";
 import type {
   ChatEventHandlers,
   ChatMessage,

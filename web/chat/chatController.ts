@@ -2,17 +2,17 @@
 // the steering queue, sending a message, and handing every event to whoever subscribed. The
 // provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
 import { newMessageId } from "./clientIds";
-import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./connectionManager";
+import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./connection/connectionManager";
 import { contentWithReferences, withPrefix } from "./messageContent";
-import { Outbox, type UploadFile } from "./outbox";
-import { OutboxPersistence, type OutboxStorage } from "./outboxPersistence";
+import { Outbox, type UploadFile } from "./outbox/outbox";
+import { OutboxPersistence, type OutboxStorage } from "./outbox/outboxPersistence";
 import { EarlierConversations } from "./sessions/earlierConversations";
 import { OfflineCopies } from "./sessions/offlineCopies";
 import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
 import { TranscriptStore } from "./sessions/transcriptStore";
-import { SteeringQueue, steerAsMessage } from "./steeringQueue";
+import { SteeringQueue, steerAsMessage } from "./outbox/steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";

@@ -2,7 +2,7 @@
 // field at its resting value unless given, every action made by `action` from a harmless default.
 import type { AgentChatValue } from "../../../agentChatContext";
 import { connectionFlags } from "../../../chatStatus";
-import { INITIAL_CONNECTION_STATE } from "../../../connectionManager";
+import { INITIAL_CONNECTION_STATE } from "../../../connection/connectionManager";
 import type { ChatStatus } from "../../../types";
 
 export interface ChatValueOverrides {

@@ -2,9 +2,9 @@
 // message may go out more than once (a socket dropped before the acknowledgement); the service
 // keys messages by their id, so sending again is safe, and removing an entry only on "received"
 // is what makes a message impossible to lose.
-import type { ChatConnection } from "./chatSocket";
-import { contentWithReferences, withPrefix } from "./messageContent";
-import type { ChatStatus, OutboxEntry, OutboxFile, VaultReference } from "./types";
+import type { ChatConnection } from "../connection/chatSocket";
+import { contentWithReferences, withPrefix } from "../messageContent";
+import type { ChatStatus, OutboxEntry, OutboxFile, VaultReference } from "../types";
 
 /** Stores one local file in the Vault and answers with the reference a message carries. */
 export type UploadFile = (file: OutboxFile) => Promise<VaultReference>;

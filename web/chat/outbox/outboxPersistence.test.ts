@@ -1,11 +1,11 @@
 import "fake-indexeddb/auto";
 import { describe, expect, test } from "vitest";
-import { clearOfflineData } from "./clearOfflineData";
+import { clearOfflineData } from "../clearOfflineData";
 import { Outbox } from "./outbox";
 import { OutboxPersistence } from "./outboxPersistence";
 import { loadOutbox, saveOutbox } from "./outboxStorage";
 import { SteeringQueue } from "./steeringQueue";
-import type { OutboxEntry } from "./types";
+import type { OutboxEntry } from "../types";
 
 let profileSerial = 0;
 const newProfile = () => `profile-${++profileSerial}`;

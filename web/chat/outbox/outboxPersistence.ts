@@ -7,7 +7,7 @@
 import { loadOutbox, saveOutbox } from "./outboxStorage";
 import type { Outbox } from "./outbox";
 import { steerAsMessage, type SteeringQueue } from "./steeringQueue";
-import type { OutboxEntry } from "./types";
+import type { OutboxEntry } from "../types";
 
 export interface OutboxStorage {
   load(profileId: string): Promise<OutboxEntry[]>;

@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from "vitest";
-import type { ChatConnection } from "./chatSocket";
+import type { ChatConnection } from "../connection/chatSocket";
 import { Outbox, outgoingContent, type UploadFile } from "./outbox";
-import type { OutboxEntry, VaultReference } from "./types";
+import type { OutboxEntry, VaultReference } from "../types";
 
 function entry(id: string, fields: Partial<OutboxEntry> = {}): OutboxEntry {
   return { id, sessionId: null, text: `text of ${id}`, prefix: "", createdAt: 1, ...fields };

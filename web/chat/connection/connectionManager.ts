@@ -6,7 +6,7 @@
 import { backoffDelay } from "./backoff";
 import { chatSocketUrl } from "./chatEndpoint";
 import { openChatSocket, type ChatConnection } from "./chatSocket";
-import { friendlyErrorMessage } from "../client/friendlyError";
+import { friendlyErrorMessage } from "../../client/friendlyError";
 import type {
   ApprovalRequest,
   Author,
@@ -16,7 +16,7 @@ import type {
   SocketLike,
   TurnError,
   TurnMeta,
-} from "./types";
+} from "../types";
 
 export const FRESH_TOKEN_INTERVAL_MS = 60_000;
 export const HIDDEN_RELEASE_MS = 300_000;
