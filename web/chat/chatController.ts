@@ -2,7 +2,8 @@
 // the steering queue, sending a message, and handing every event to whoever subscribed. The
 // provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
 import { newMessageId } from "./clientIds";
-import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./connection/connectionManager";
+import { ConnectionManager, type ConnectionManagerDeps } from "./connection/connectionManager";
+import { HANDLER_NAMES } from "./connection/handlerNames";
 import { contentWithReferences, withPrefix } from "./messageContent";
 import { Outbox, type UploadFile } from "./outbox/outbox";
 import { OutboxPersistence, type OutboxStorage } from "./outbox/outboxPersistence";

@@ -6,7 +6,7 @@
 // every message reaches the service exactly once and is shown once, nothing acknowledged is
 // sent again, and a socket the chat has left behind changes nothing. A failing run prints its
 // seed and the operations it played; such seeds are kept below as named cases.
-import { describe, expect, test, vi } from "vitest";
+import { describe, expect, test } from "vitest";
 import { ChatController } from "./chatController";
 import { OfflineCopies, type OfflineCopy } from "./sessions/offlineCopies";
 import { createSessionsApi } from "./sessions/sessionsApi";
@@ -85,8 +85,6 @@ class Run {
   window: AppWindow;
 
   constructor(readonly random: SeededRandom) {
-    vi.stubGlobal("setTimeout", this.clock.setTimeout);
-    vi.stubGlobal("clearTimeout", this.clock.clearTimeout);
     this.window = this.open();
   }
 
@@ -101,6 +99,7 @@ class Run {
       timeZone: () => null,
       now: this.clock.now,
       random: this.random.next,
+      timers: this.clock,
       warn: () => undefined,
       upload: async () => {
         throw new Error("no files in these runs");
@@ -449,8 +448,6 @@ async function failureOf(property: Property, seed: number): Promise<string | nul
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);
     return `seed ${seed} failed: ${message}\noperations:\n  ${run.log.join("\n  ")}`;
-  } finally {
-    vi.unstubAllGlobals();
   }
 }
 
