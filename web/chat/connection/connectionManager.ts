@@ -5,7 +5,7 @@
 // fenced by a generation counter: every socket and every connect remembers the generation it
 // started in, and does nothing once a newer one exists. Clock, timers, token source and socket
 // are injected, so the whole state machine runs under fake time without a DOM.
-import { friendlyErrorMessage } from "../../client/friendlyError";
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
 import type { ChatEventHandlers, ChatStatus, SessionStart, SocketLike } from "../types";
 import { backoffDelay } from "./backoff";
 import { chatSocketUrl } from "./chatEndpoint";
