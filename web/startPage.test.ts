@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 // The start page paints before any module loads: its one inline script must choose the theme
 // from the stored preference and the system scheme, and survive blocked storage.
 import { readFileSync } from "node:fs";

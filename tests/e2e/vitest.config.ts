@@ -1,5 +1,6 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
+import { readVersion } from "../../web/bundling/version";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -17,7 +18,7 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 export default defineConfig({
   root,
   define: {
-    __VELTO_VERSION__: JSON.stringify(process.env.npm_package_version ?? "0.8.3"),
+    __VELTO_VERSION__: JSON.stringify(readVersion()),
   },
   test: {
     include: ["tests/e2e/**/*.test.ts"],

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it } from "vitest";
 import { clearCachedSessionUser, getCachedSessionUser, parseUserSnapshot, SESSION_USER_KEY, setCachedSessionUser } from "./userSnapshot";
 

@@ -12,7 +12,7 @@ import { reportError } from "../platform/errors/reportError";
 import { useProfiles } from "../account/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "./agentChatContext";
-import { systemTimeZone } from "./chatEndpoint";
+import { systemTimeZone } from "./connection/chatEndpoint";
 import { ChatController, type StaleArea } from "./chatController";
 import { nextChatEnabled, type ChatEnabledState } from "./chatEnabled";
 import { connectionFlags } from "./chatStatus";

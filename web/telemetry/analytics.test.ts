@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createAnalytics, identifyUser, resetAnalytics, track, trackScreen, type AnalyticsSink } from "./analytics";
 import { captureError, createErrorCapture } from "../platform/errors/errorCapture";

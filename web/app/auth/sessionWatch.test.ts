@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { notifySessionChanged } from "../../account/sessionSignal";
 import { watchSession } from "./sessionWatch";

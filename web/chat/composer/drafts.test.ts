@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { act, renderHook } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { DRAFT_PREFIX, draftKey, inputOnThreadChange, seedThreadDraft, type DraftPlace } from "./drafts";

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { beforeEach, describe, expect, it } from "vitest";
 import { readHomeHasChat, rememberHomeHasChat, showsConversation, type HomeLayoutFacts } from "./homeLayout";
 

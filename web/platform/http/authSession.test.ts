@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { json } from "../testing/fakeFetch";
 import { applyAuthReplyHeaders, authRequestOptions, clearSessionToken, onSessionChanged, readSessionToken, SESSION_TOKEN_KEY } from "./authSession";

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { invokeNative, isDesktopShell, NOT_IN_SHELL } from "./native";
 import { detectPlatform } from "./detectPlatform";

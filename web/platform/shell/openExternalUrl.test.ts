@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { CANNOT_OPEN, openCheckoutUrl, openExternalUrl } from "./openExternalUrl";
 import type { ShellBridge } from "../types";

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 // The instrumentation as the page installs it: the real console, the shell bridge and the
 // debug mode switch, wired through this page's debug log.
 import { afterEach, describe, expect, test, vi } from "vitest";

@@ -13,7 +13,7 @@ import { createRoot } from "react-dom/client";
 import { authBaseUrl } from "../../../../web/platform/endpoints";
 import { ProfileContext, type ProfileContextValue } from "../../../../web/account/profiles/profileContext";
 import { AgentChatProvider, ConnectionBar, ConnectionErrorStrip, useAgentChat, useChatEvents, type AgentChatValue } from "../../../../web/chat";
-import { HANDLER_NAMES } from "../../../../web/chat/connectionManager";
+import { HANDLER_NAMES } from "../../../../web/chat/connection/handlerNames";
 
 declare global {
   interface Window {

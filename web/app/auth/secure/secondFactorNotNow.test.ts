@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, describe, expect, it } from "vitest";
 import { choseNotNow, NOT_NOW_KEY, rememberNotNow } from "./secondFactorNotNow";
 

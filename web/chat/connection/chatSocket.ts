@@ -5,7 +5,7 @@
 import { encodeClientFrame, messageFrame, type ClientFrame } from "./clientFrames";
 import { closeMessage, socketErrorMessage } from "./closeMessages";
 import { decodeServerEvent, type ServerEvent } from "./serverEvents";
-import { SOCKET_OPEN, type ChatEventHandlers, type SocketLike, type StopReason, type TurnMeta } from "./types";
+import { SOCKET_OPEN, type ChatEventHandlers, type SocketLike, type StopReason, type TurnMeta } from "../types";
 
 export interface ChatConnection {
   send(content: string, id: string, voice?: boolean): boolean;

@@ -4,7 +4,7 @@
 // stores Blobs reliably. Storage failures are swallowed on purpose: the outbox in memory still
 // works, and a chat that cannot persist must not stop the user from chatting.
 import { clear, createStore, get, set, type UseStore } from "idb-keyval";
-import type { OutboxEntry, OutboxFile } from "./types";
+import type { OutboxEntry, OutboxFile } from "../types";
 
 export const OUTBOX_DATABASE = "velto-outbox";
 const OUTBOX_STORE = "entries";

@@ -2,9 +2,9 @@
 // message may go out more than once (a socket dropped before the acknowledgement); the service
 // keys messages by their id, so sending again is safe, and removing an entry only on "received"
 // is what makes a message impossible to lose.
-import type { ChatConnection } from "./chatSocket";
-import { contentWithReferences, withPrefix } from "./messageContent";
-import type { ChatStatus, OutboxEntry, OutboxFile, VaultReference } from "./types";
+import type { ChatConnection } from "../connection/chatSocket";
+import { contentWithReferences, withPrefix } from "../messageContent";
+import type { ChatStatus, OutboxEntry, OutboxFile, VaultReference } from "../types";
 
 /** Stores one local file in the Vault and answers with the reference a message carries. */
 export type UploadFile = (file: OutboxFile) => Promise<VaultReference>;
@@ -86,7 +86,12 @@ export class Outbox {
     const firstSends = new Set<string>();
     for (const entry of this.entries) {
       if (this.sentOnSocket.has(entry.id)) continue;
-      if (entry.sessionId !== null && entry.sessionId !== activeSessionId) continue;
+      if (entry.sessionId !== null && entry.sessionId !== activeSessionId) {
+        // Until the service names the thread, a message bound to one may well be for it: the
+        // messages typed after it wait rather than overtake it.
+        if (activeSessionId === null) break;
+        continue;
+      }
       if (this.uploading.has(entry.id)) break;
       if (entry.files && entry.files.length > 0) {
         this.uploadFiles(entry, upload);

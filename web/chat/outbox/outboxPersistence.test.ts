@@ -1,10 +1,11 @@
 import "fake-indexeddb/auto";
 import { describe, expect, test } from "vitest";
-import { clearOfflineData } from "./clearOfflineData";
+import { clearOfflineData } from "../clearOfflineData";
 import { Outbox } from "./outbox";
 import { OutboxPersistence } from "./outboxPersistence";
 import { loadOutbox, saveOutbox } from "./outboxStorage";
-import type { OutboxEntry } from "./types";
+import { SteeringQueue } from "./steeringQueue";
+import type { OutboxEntry } from "../types";
 
 let profileSerial = 0;
 const newProfile = () => `profile-${++profileSerial}`;
@@ -20,13 +21,14 @@ async function bytesOf(blob: Blob): Promise<number[]> {
 /** A window's outbox for one profile, as the chat sets it up. */
 async function windowFor(profileId: string, options: { activeSessionId?: string | null; viewingAsUser?: boolean } = {}) {
   const outbox = new Outbox();
-  const persistence = new OutboxPersistence(outbox);
+  const steering = new SteeringQueue();
+  const persistence = new OutboxPersistence(outbox, steering);
   await persistence.attach({
     profileId,
     activeSessionId: () => options.activeSessionId ?? "home",
     viewingAsUser: () => options.viewingAsUser ?? false,
   });
-  return { outbox, persistence };
+  return { outbox, steering, persistence };
 }
 
 describe("the stored outbox", () => {
@@ -67,6 +69,24 @@ describe("the stored outbox", () => {
     expect(await loadOutbox(profile)).toEqual([]);
   });
 
+  test("a steer the agent has not confirmed is stored too, and comes back as the ordinary message it would become", async () => {
+    const profile = newProfile();
+    const before = await windowFor(profile);
+    before.outbox.add(entry("waiting"));
+    before.steering.add({ id: "steer", sessionId: "home", text: "shorter", createdAt: 7, sent: true, sentBefore: true });
+    before.steering.add({ id: "confirmed", sessionId: "home", text: "faster", createdAt: 8, sent: true, sentBefore: true });
+    before.steering.add({ id: "secret", sessionId: null, text: "psst", createdAt: 9, sent: false, incognito: true });
+    before.steering.remove("confirmed");
+    await before.persistence.flushed();
+    before.persistence.detach();
+
+    const after = await windowFor(profile);
+    expect(after.outbox.getEntries()).toEqual([
+      entry("waiting"),
+      { id: "steer", sessionId: "home", text: "shorter", prefix: "", createdAt: 7, sentBefore: true },
+    ]);
+  });
+
   test("leaves out incognito messages and files messages typed before the thread was known under it", async () => {
     const profile = newProfile();
     const { outbox, persistence } = await windowFor(profile, { activeSessionId: "ch-7" });
@@ -83,7 +103,7 @@ describe("the stored outbox", () => {
     await saveOutbox(profile, [entry("stored")]);
     const outbox = new Outbox();
     outbox.add(entry("typed-during-start"));
-    const persistence = new OutboxPersistence(outbox);
+    const persistence = new OutboxPersistence(outbox, new SteeringQueue());
     await persistence.attach({ profileId: profile, activeSessionId: () => "home", viewingAsUser: () => false });
     await persistence.flushed();
     expect((await loadOutbox(profile)).map((e) => e.id)).toEqual(["stored", "typed-during-start"]);

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { connectionFlags } from "./chatStatus";
+import { connectionFlags } from "../chatStatus";
 import { ConnectionManager, SIGNED_OUT } from "./connectionManager";
-import { socketFactory, type FakeSocket } from "./testing/fakeSocket";
-import { recordingHandlers } from "./testing/recordingHandlers";
+import { socketFactory, type FakeSocket } from "../testing/fakeSocket";
+import { recordingHandlers } from "../testing/recordingHandlers";
 
 beforeEach(() => {
   vi.useFakeTimers({ now: 1_000_000 });

@@ -1,7 +1,12 @@
 // Messages typed while a turn runs. They go to the agent as "steer" frames so it can take them
 // into the running turn; the service answers "steered" once it has. A steer the service never
 // confirmed (the socket dropped) becomes an ordinary message once the connection is back.
-import type { SteeringEntry } from "./types";
+import type { OutboxEntry, SteeringEntry } from "../types";
+
+/** The ordinary message a steer becomes when no running turn takes it (its text only). */
+export function steerAsMessage({ sent: _sent, ...steer }: SteeringEntry): OutboxEntry {
+  return { ...steer, prefix: "" };
+}
 
 export class SteeringQueue {
   private entries: SteeringEntry[] = [];

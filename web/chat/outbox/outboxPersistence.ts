@@ -1,10 +1,13 @@
 // Keeps the stored outbox of the active profile in step with the one in memory. The stored
 // entries are read first and placed before anything typed meanwhile; only then does writing
 // start, so a write can never replace stored messages that were not read yet. Writes run one
-// after another in the order of the changes.
+// after another in the order of the changes. Steers the agent has not confirmed are stored with
+// the outbox: after a restart nothing runs that could take them, so they come back as the
+// ordinary messages they would have become.
 import { loadOutbox, saveOutbox } from "./outboxStorage";
 import type { Outbox } from "./outbox";
-import type { OutboxEntry } from "./types";
+import { steerAsMessage, type SteeringQueue } from "./steeringQueue";
+import type { OutboxEntry } from "../types";
 
 export interface OutboxStorage {
   load(profileId: string): Promise<OutboxEntry[]>;
@@ -32,6 +35,7 @@ export class OutboxPersistence {
 
   constructor(
     private readonly outbox: Outbox,
+    private readonly steering: SteeringQueue,
     private readonly storage: OutboxStorage = { load: loadOutbox, save: saveOutbox },
   ) {}
 
@@ -44,10 +48,16 @@ export class OutboxPersistence {
     this.outbox.restore(stored);
     const write = () => {
       if (scope.viewingAsUser()) return;
-      const entries = entriesToStore(this.outbox.getEntries(), scope.activeSessionId());
+      const pending = [...this.outbox.getEntries(), ...this.steering.getEntries().map(steerAsMessage)];
+      const entries = entriesToStore(pending, scope.activeSessionId());
       this.writes = this.writes.then(() => this.storage.save(scope.profileId, entries)).catch(() => undefined);
     };
-    this.stopWatching = this.outbox.subscribe(write);
+    const stopOutbox = this.outbox.subscribe(write);
+    const stopSteering = this.steering.subscribe(write);
+    this.stopWatching = () => {
+      stopOutbox();
+      stopSteering();
+    };
     write();
   }
 

@@ -1,7 +1,7 @@
 // Reading the service's chat events. Each text frame is one JSON object with a `type`; a frame
 // that does not parse, or whose type we do not know, is dropped here so nothing downstream
 // ever sees half-read input. Fields are read defensively: the service is a peer, not a friend.
-import type { Author, SubagentStatus, ToolCall, ToolResult, UsageLimit } from "./types";
+import type { Author, SubagentStatus, ToolCall, ToolResult, UsageLimit } from "../types";
 
 export type ServerEvent =
   | { type: "status"; status: string }

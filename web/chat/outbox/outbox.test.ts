@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from "vitest";
-import type { ChatConnection } from "./chatSocket";
+import type { ChatConnection } from "../connection/chatSocket";
 import { Outbox, outgoingContent, type UploadFile } from "./outbox";
-import type { OutboxEntry, VaultReference } from "./types";
+import type { OutboxEntry, VaultReference } from "../types";
 
 function entry(id: string, fields: Partial<OutboxEntry> = {}): OutboxEntry {
   return { id, sessionId: null, text: `text of ${id}`, prefix: "", createdAt: 1, ...fields };
@@ -95,6 +95,17 @@ describe("delivery passes", () => {
     const socket = connection();
     pass(outbox, socket.fake, "connected", "home");
     expect(socket.ids()).toEqual(["m2", "m3"]);
+  });
+
+  test("before the service names the thread, a message typed later never overtakes one kept for a thread", () => {
+    // A reload: the stored message is bound to "home", the new one is not bound yet.
+    const outbox = new Outbox();
+    outbox.add(entry("stored", { sessionId: "home" }));
+    outbox.add(entry("typed"));
+    const socket = connection();
+    expect(pass(outbox, socket.fake, "connected", null)).toBe(0);
+    pass(outbox, socket.fake, "connected", "home");
+    expect(socket.ids()).toEqual(["stored", "typed"]);
   });
 
   test("the content carries the prefix, the attachment block and the text", () => {

@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from "vitest";
 import { openChatSocket } from "./chatSocket";
-import { FakeSocket } from "./testing/fakeSocket";
-import { recordingHandlers } from "./testing/recordingHandlers";
+import { FakeSocket } from "../testing/fakeSocket";
+import { recordingHandlers } from "../testing/recordingHandlers";
 
 function setup(now = () => 1_000) {
   const record = recordingHandlers();

@@ -1,66 +1,52 @@
-// The connection manager: opens, re-opens and tears down the one chat socket of the window and
-// keeps the connection-level state. Stale work is fenced by a generation counter: every socket
-// and every connect remembers the generation it started in, and does nothing once a newer one
-// exists. Plain TypeScript with its clock, timers, token source and socket injected, so the
-// whole state machine runs under fake timers without a DOM.
+// The connection manager: opens, re-opens and tears down the one chat socket of the window, and
+// owns everything that is not plain data: the socket, the reconnect and hidden-window timers, the
+// token source. What happened is handed as events to two pure reducers, one for the connection
+// and one for the turn running over it, and the screens read both as one view. Stale work is
+// fenced by a generation counter: every socket and every connect remembers the generation it
+// started in, and does nothing once a newer one exists. Clock, timers, token source and socket
+// are injected, so the whole state machine runs under fake time without a DOM.
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
+import type { ChatEventHandlers, ChatStatus, SessionStart, SocketLike } from "../types";
 import { backoffDelay } from "./backoff";
 import { chatSocketUrl } from "./chatEndpoint";
 import { openChatSocket, type ChatConnection } from "./chatSocket";
-import { friendlyErrorMessage } from "../platform/errors/friendlyError";
-import type {
-  ApprovalRequest,
-  Author,
-  ChatEventHandlers,
-  ChatStatus,
-  SessionStart,
-  SocketLike,
-  TurnError,
-  TurnMeta,
-} from "./types";
+import type { ConnectOptions, ConnectionEvent } from "./connectionEvents";
+import { backoffAttempt, connectionReducer, connectPlan, INITIAL_CONNECTION_STATE, type ConnectionState } from "./connectionReducer";
+import { HANDLER_NAMES } from "./handlerNames";
+import { INITIAL_TURN_STATE, turnReducer, type TurnState } from "./turnReducer";
 
-export const FRESH_TOKEN_INTERVAL_MS = 60_000;
+export type { ConnectOptions } from "./connectionEvents";
+
 export const HIDDEN_RELEASE_MS = 300_000;
-const ATTEMPTS_BEFORE_HINT = 5;
-const MAX_BACKOFF_ATTEMPT = 4;
 
 export const SIGNED_OUT = "You've been signed out. Sign in again to keep chatting.";
 const SESSION_SETUP_FAILED = "Session setup failed.";
 const CONNECT_FAILED = "Failed to connect to agent";
 const SIGNED_OUT_PATTERN = /invalid token|unauthorized|session expired/i;
 
-export interface ConnectionState {
-  status: ChatStatus;
-  /** The error shown to the user (the strip above the composer), or null. */
-  error: string | null;
-  turnError: TurnError | null;
-  turnMeta: TurnMeta | null;
-  planMode: boolean;
-  approvalRequests: ApprovalRequest[];
-  working: Author | null;
-  followupSuggestions: string[];
-  activeSessionId: string | null;
-  current: SessionStart | null;
-  incognito: boolean;
+/** What the screens read: the connection's status, error and thread, and the running turn. */
+export type ConnectionView = Pick<ConnectionState, "status" | "error" | "activeSessionId" | "current" | "incognito"> & TurnState;
+
+function viewOf(connection: ConnectionState, turn: TurnState): ConnectionView {
+  const { status, error, activeSessionId, current, incognito } = connection;
+  return { status, error, activeSessionId, current, incognito, ...turn };
 }
 
-export const INITIAL_CONNECTION_STATE: ConnectionState = {
-  status: "idle",
-  error: null,
-  turnError: null,
-  turnMeta: null,
-  planMode: false,
-  approvalRequests: [],
-  working: null,
-  followupSuggestions: [],
-  activeSessionId: null,
-  current: null,
-  incognito: false,
+export const INITIAL_CONNECTION_VIEW: ConnectionView = viewOf(INITIAL_CONNECTION_STATE, INITIAL_TURN_STATE);
+
+function sameView(a: ConnectionView, b: ConnectionView): boolean {
+  return (Object.keys(a) as (keyof ConnectionView)[]).every((key) => a[key] === b[key]);
+}
+
+export interface Timers {
+  setTimeout(run: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+const globalTimers: Timers = {
+  setTimeout: (run, ms) => setTimeout(run, ms),
+  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
 };
-
-export interface ConnectOptions {
-  /** Reported while the socket opens; "waiting" when a live socket is replaced on a thread switch. */
-  initialStatus?: ChatStatus;
-}
 
 export interface ConnectionManagerDeps {
   createSocket(url: string): SocketLike;
@@ -69,6 +55,7 @@ export interface ConnectionManagerDeps {
   timeZone(): { name: string; offsetMinutes: number } | null;
   now?: () => number;
   random?: () => number;
+  timers?: Timers;
   warn?: (...args: unknown[]) => void;
 }
 
@@ -83,32 +70,27 @@ export interface ConnectionManagerHooks {
 }
 
 const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
+const LIVE = new Set<ChatStatus>(["connecting", "waiting", "connected", "thinking", "streaming"]);
 
 export class ConnectionManager {
-  private state: ConnectionState = INITIAL_CONNECTION_STATE;
+  private connection: ConnectionState = INITIAL_CONNECTION_STATE;
+  private turn: TurnState = INITIAL_TURN_STATE;
+  private view: ConnectionView = INITIAL_CONNECTION_VIEW;
   private readonly listeners = new Set<() => void>();
 
   private generation = 0;
   private connecting = false;
-  private attempts = 0;
-  private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private socket: ChatConnection | null = null;
+  /** Set while the client closes a socket itself, so the close is not taken for a failure. */
   private clientClosing = false;
-  private lastError: string | null = null;
-  private lastCloseCode: number | null = null;
-  private refused = false;
-  private forcedAt: number | null = null;
-  private nextConnectOptions: ConnectOptions = {};
-  private resumeSessionId: string | null = null;
-  private connection: ChatConnection | null = null;
-  private stopRequested = false;
-  /** Five attempts in a row failed: every error shown from now on asks for a manual reconnect. */
-  private reconnectHint = false;
-
-  private hiddenTimer: ReturnType<typeof setTimeout> | null = null;
+  private reconnectTimer: unknown = null;
+  private hiddenTimer: unknown = null;
+  /** The hidden window let its socket go; showing it again reconnects. */
   private released = false;
 
   private readonly now: () => number;
   private readonly random: () => number;
+  private readonly timers: Timers;
 
   constructor(
     private readonly deps: ConnectionManagerDeps,
@@ -117,20 +99,31 @@ export class ConnectionManager {
   ) {
     this.now = deps.now ?? Date.now;
     this.random = deps.random ?? Math.random;
+    this.timers = deps.timers ?? globalTimers;
   }
 
   // ---- store -------------------------------------------------------------------------------
 
-  getState = (): ConnectionState => this.state;
+  getState = (): ConnectionView => this.view;
 
   subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
   };
 
-  private update(patch: Partial<ConnectionState>): void {
-    this.state = { ...this.state, ...patch };
-    this.notify();
+  /** Both reducers take the event in; the view is replaced only when something in it changed. */
+  private reduce(event: ConnectionEvent): void {
+    this.connection = connectionReducer(this.connection, event);
+    this.turn = turnReducer(this.turn, event);
+    const view = viewOf(this.connection, this.turn);
+    if (!sameView(view, this.view)) this.view = view;
+  }
+
+  /** Takes the event in and tells the listeners when the view changed. */
+  private change(event: ConnectionEvent): void {
+    const before = this.view;
+    this.reduce(event);
+    if (this.view !== before) this.notify();
   }
 
   private notify(): void {
@@ -139,7 +132,7 @@ export class ConnectionManager {
 
   /** The socket of the current generation, if one is open or opening. */
   currentConnection(): ChatConnection | null {
-    return this.connection;
+    return this.socket;
   }
 
   isConnecting(): boolean {
@@ -148,15 +141,11 @@ export class ConnectionManager {
 
   /** The thread the next socket binds to (a switch sets it; it is used once). */
   setResumeSessionId(id: string | null): void {
-    this.resumeSessionId = id;
-  }
-
-  setIncognito(incognito: boolean): void {
-    this.update({ incognito });
+    this.reduce({ type: "resumeChosen", sessionId: id });
   }
 
   setNextConnectOptions(options: ConnectOptions): void {
-    this.nextConnectOptions = options;
+    this.reduce({ type: "nextConnectChosen", options });
   }
 
   // ---- connect -----------------------------------------------------------------------------
@@ -167,27 +156,15 @@ export class ConnectionManager {
     this.connecting = true;
     this.closeSocketAsClient();
     this.hooks.onNewSocket?.();
-    this.lastError = null;
-    this.lastCloseCode = null;
-    this.update({ error: null, turnError: null, followupSuggestions: [] });
-
-    const thread = this.state.incognito ? null : (this.resumeSessionId ?? this.state.activeSessionId ?? "home");
-    this.resumeSessionId = null;
-    const connectOptions = this.nextConnectOptions;
-    this.nextConnectOptions = {};
-
-    let forceToken = false;
-    if (this.refused && (this.forcedAt === null || this.now() - this.forcedAt >= FRESH_TOKEN_INTERVAL_MS)) {
-      forceToken = true;
-      this.refused = false;
-      this.forcedAt = this.now();
-    }
+    const now = this.now();
+    const plan = connectPlan(this.connection, now);
+    this.change({ type: "connectStarted", freshToken: plan.freshToken, now });
 
     let signedOut = false;
     try {
       let token: string;
       try {
-        token = await this.deps.getToken({ force: forceToken || undefined });
+        token = await this.deps.getToken({ force: plan.freshToken || undefined });
       } catch (error) {
         const text = friendlyErrorMessage(error, SESSION_SETUP_FAILED);
         if (SIGNED_OUT_PATTERN.test(text)) {
@@ -199,12 +176,12 @@ export class ConnectionManager {
       if (generation !== this.generation) return;
       const url = chatSocketUrl(this.deps.agentBaseUrl(), {
         token,
-        sessionId: thread,
-        incognito: this.state.incognito,
+        sessionId: plan.thread,
+        incognito: this.connection.incognito,
         timeZone: this.deps.timeZone(),
       });
-      this.onStatus(connectOptions.initialStatus ?? "connecting");
-      const connection = openChatSocket({
+      this.onStatus(plan.initialStatus);
+      const socket = openChatSocket({
         url,
         handlers: this.handlersFor(generation),
         createSocket: this.deps.createSocket,
@@ -212,15 +189,13 @@ export class ConnectionManager {
         warn: this.deps.warn,
       });
       if (generation !== this.generation) {
-        connection.close();
+        socket.close();
         return;
       }
-      this.connection = connection;
+      this.socket = socket;
     } catch (error) {
       if (generation === this.generation) {
-        const text = friendlyErrorMessage(error, CONNECT_FAILED);
-        this.lastError = text;
-        this.state = { ...this.state, error: text, status: "error" };
+        this.reduce({ type: "connectFailed", message: friendlyErrorMessage(error, CONNECT_FAILED) });
         this.events.onStatus?.("error");
         this.notify();
         // Signed out: retrying cannot help until the user signs in again.
@@ -232,10 +207,10 @@ export class ConnectionManager {
   }
 
   private closeSocketAsClient(): void {
-    if (!this.connection) return;
+    if (!this.socket) return;
     this.clientClosing = true;
-    this.connection.close();
-    this.connection = null;
+    this.socket.close();
+    this.socket = null;
     this.clientClosing = false;
   }
 
@@ -243,30 +218,16 @@ export class ConnectionManager {
 
   private scheduleReconnect(): void {
     if (this.clientClosing || this.reconnectTimer !== null) return;
-    const attempt = this.attempts;
-    if (attempt >= ATTEMPTS_BEFORE_HINT) {
-      this.reconnectHint = true;
-      this.update({ error: this.withHint(this.lastError) });
-    }
-    const delay = backoffDelay(Math.min(attempt, MAX_BACKOFF_ATTEMPT), this.lastCloseCode, this.random);
-    this.attempts += 1;
-    this.reconnectTimer = setTimeout(() => {
+    const delay = backoffDelay(backoffAttempt(this.connection), this.connection.lastCloseCode, this.random);
+    this.change({ type: "reconnectScheduled" });
+    this.reconnectTimer = this.timers.setTimeout(() => {
       this.reconnectTimer = null;
       void this.connect();
     }, delay);
   }
 
-  private withHint(message: string | null): string {
-    return message ? `${message} Tap Reconnect to try again.` : "The connection dropped. Tap Reconnect to try again.";
-  }
-
-  private resetAttempts(): void {
-    this.attempts = 0;
-    this.reconnectHint = false;
-  }
-
   private cancelReconnect(): void {
-    if (this.reconnectTimer !== null) clearTimeout(this.reconnectTimer);
+    if (this.reconnectTimer !== null) this.timers.clearTimeout(this.reconnectTimer);
     this.reconnectTimer = null;
   }
 
@@ -276,7 +237,7 @@ export class ConnectionManager {
 
   /** The user's "Reconnect", the network coming back, the window shown after a failure. */
   reconnect(): Promise<void> {
-    this.resetAttempts();
+    this.reduce({ type: "attemptsReset" });
     this.cancelReconnect();
     return this.connect();
   }
@@ -285,17 +246,17 @@ export class ConnectionManager {
 
   /** A switch to thread `id` begins: it becomes the active thread, out of incognito. */
   beginSwitch(id: string): void {
-    this.update({ activeSessionId: id, incognito: false, turnMeta: null });
+    this.change({ type: "switchBegun", sessionId: id });
   }
 
   /** The session record the client knows before the service confirms it (a switch). */
   setCurrentSession(current: SessionStart): void {
-    this.update({ current, activeSessionId: current.sessionId });
+    this.change({ type: "sessionAssumed", session: current });
   }
 
   /** A sentence for the connection error strip that no socket event produced. */
   showError(message: string): void {
-    this.update({ error: message });
+    this.change({ type: "errorShown", message });
   }
 
   /**
@@ -303,7 +264,7 @@ export class ConnectionManager {
    * so it schedules no reconnect; while the replacement opens the status reads "waiting".
    */
   switchThread(id: string): Promise<void> {
-    this.resumeSessionId = id;
+    this.reduce({ type: "resumeChosen", sessionId: id });
     return this.reopen();
   }
 
@@ -312,19 +273,18 @@ export class ConnectionManager {
    * no thread id. Nothing of the previous session's record or errors stays.
    */
   startFresh(incognito: boolean): Promise<void> {
-    this.resumeSessionId = null;
-    this.update({ incognito, activeSessionId: null, current: null, error: null, turnMeta: null });
+    this.change({ type: "freshStarted", incognito });
     return this.reopen();
   }
 
   private reopen(): Promise<void> {
-    const hadSocket = this.connection !== null;
+    const hadSocket = this.socket !== null;
     this.cancelReconnect();
     this.closeSocketAsClient();
     this.connecting = false;
-    this.resetAttempts();
+    this.reduce({ type: "attemptsReset" });
     if (hadSocket) {
-      this.nextConnectOptions = { initialStatus: "waiting" };
+      this.reduce({ type: "nextConnectChosen", options: { initialStatus: "waiting" } });
       this.onStatus("waiting");
     } else {
       this.onStatus("idle");
@@ -337,10 +297,10 @@ export class ConnectionManager {
   windowHidden(): void {
     if (this.hiddenTimer !== null || this.released) return;
     const arm = () => {
-      this.hiddenTimer = setTimeout(() => {
+      this.hiddenTimer = this.timers.setTimeout(() => {
         this.hiddenTimer = null;
         // A turn still running keeps its socket; look again later.
-        if (PENDING_TURN.has(this.state.status)) arm();
+        if (PENDING_TURN.has(this.connection.status)) arm();
         else this.release();
       }, HIDDEN_RELEASE_MS);
     };
@@ -348,14 +308,18 @@ export class ConnectionManager {
   }
 
   windowVisible(): void {
-    if (this.hiddenTimer !== null) clearTimeout(this.hiddenTimer);
-    this.hiddenTimer = null;
+    this.cancelHiddenRelease();
     if (this.released) {
       this.released = false;
       void this.reconnect();
-    } else if (this.reconnectTimer !== null || this.state.status === "error") {
+    } else if (this.reconnectTimer !== null || this.connection.status === "error") {
       void this.reconnect();
     }
+  }
+
+  private cancelHiddenRelease(): void {
+    if (this.hiddenTimer !== null) this.timers.clearTimeout(this.hiddenTimer);
+    this.hiddenTimer = null;
   }
 
   private release(): void {
@@ -374,24 +338,19 @@ export class ConnectionManager {
     this.cancelReconnect();
     this.closeSocketAsClient();
     this.connecting = false;
-    this.resetAttempts();
-    this.resumeSessionId = null;
-    this.lastError = null;
-    this.stopRequested = false;
-    this.update({ ...INITIAL_CONNECTION_STATE });
+    this.change({ type: "reset" });
   }
 
   /** A socket exists and is doing something useful (or a connect is under way). */
   hasLiveSocket(): boolean {
     if (this.connecting) return true;
-    return this.connection !== null && ["connecting", "waiting", "connected", "thinking", "streaming"].includes(this.state.status);
+    return this.socket !== null && LIVE.has(this.connection.status);
   }
 
   dispose(): void {
     this.generation += 1;
     this.cancelReconnect();
-    if (this.hiddenTimer !== null) clearTimeout(this.hiddenTimer);
-    this.hiddenTimer = null;
+    this.cancelHiddenRelease();
     this.closeSocketAsClient();
     this.listeners.clear();
   }
@@ -399,26 +358,26 @@ export class ConnectionManager {
   // ---- actions -----------------------------------------------------------------------------
 
   stopStreaming(): void {
-    if (PENDING_TURN.has(this.state.status)) this.connection?.stop();
+    if (PENDING_TURN.has(this.connection.status)) this.socket?.stop();
   }
 
   setPlanMode(plan: boolean): void {
-    this.update({ planMode: plan });
-    this.connection?.setMode(plan);
+    this.change({ type: "planModeSet", plan });
+    this.socket?.setMode(plan);
   }
 
   answerApproval(id: string, allow: boolean): void {
-    this.connection?.approve(id, allow);
-    this.update({ approvalRequests: this.state.approvalRequests.filter((request) => request.id !== id) });
+    this.socket?.approve(id, allow);
+    this.change({ type: "approvalAnswered", id });
   }
 
   carryOn(): void {
-    this.connection?.carryOn();
+    this.socket?.carryOn();
   }
 
   /** A new turn begins from the client: what the last one left behind is cleared. */
   clearLiveTurn(): void {
-    this.update({ followupSuggestions: [], turnMeta: null });
+    this.change({ type: "liveTurnCleared" });
   }
 
   /** Reports a status the way a socket event would (the outbox uses it for "thinking"). */
@@ -429,22 +388,12 @@ export class ConnectionManager {
   // ---- handlers ----------------------------------------------------------------------------
 
   private onStatus(status: ChatStatus): void {
-    const patch: Partial<ConnectionState> = { status };
-    if (status === "connected" || status === "streaming") this.resetAttempts();
-    if (status === "thinking" || status === "streaming") patch.turnError = null;
     // Handlers hear of the status before listeners react to it, so a listener that moves the
     // status on (the outbox reporting "thinking") is heard after, not before, this one.
-    this.state = { ...this.state, ...patch };
+    this.reduce({ type: "statusReported", status });
     this.events.onStatus?.(status);
     this.notify();
     if (status === "error" && !this.clientClosing) this.scheduleReconnect();
-  }
-
-  private onError(message: string): void {
-    this.lastError = message;
-    // The close that follows an error event must not take the hint away again.
-    this.update({ error: this.reconnectHint ? this.withHint(message) : message });
-    this.events.onError?.(message);
   }
 
   /** The named handlers one socket calls, with the connection's own work done first. */
@@ -453,70 +402,57 @@ export class ConnectionManager {
     const manager = this;
     const own: Partial<ChatEventHandlers> = {
       onStatus: (status) => manager.onStatus(status),
-      onError: (message) => manager.onError(message),
+      onError(message) {
+        manager.change({ type: "socketFailed", message });
+        events.onError?.(message);
+      },
       onClosed(code, handshakeComplete) {
-        manager.lastCloseCode = code;
-        // Refused before the handshake: the token may be the reason, so the next connect may
-        // ask for a fresh one.
-        if (!handshakeComplete && code === 1006) manager.refused = true;
+        manager.reduce({ type: "socketClosed", code, handshakeComplete });
         events.onClosed?.(code, handshakeComplete);
       },
       onConnected() {
-        manager.refused = false;
-        manager.forcedAt = null;
+        manager.reduce({ type: "handshake" });
         manager.hooks.onHandshake?.();
         events.onConnected?.();
       },
       onSession(session) {
-        const previous = manager.state.current;
-        manager.update({
-          planMode: false,
-          activeSessionId: session.sessionId || manager.state.activeSessionId,
-          current: session,
-          incognito: session.incognito,
-        });
+        const previous = manager.view.current;
+        manager.change({ type: "sessionStarted", session });
         manager.hooks.onSessionStart?.(session, previous);
         events.onSession?.(session);
       },
       onTurnComplete() {
-        manager.update({ approvalRequests: [] });
+        manager.change({ type: "turnCompleted" });
         events.onTurnComplete?.();
-        manager.stopRequested = false;
       },
       onTurnMeta(meta) {
-        manager.update({ turnMeta: meta });
+        manager.change({ type: "turnMetaReceived", meta });
         events.onTurnMeta?.(meta);
       },
       onTurnFailed(message, limit) {
-        manager.lastError = message;
-        manager.stopRequested = false;
-        manager.update({ turnError: { message, limit } });
+        manager.change({ type: "turnFailed", message, limit });
         events.onTurnFailed?.(message, limit);
       },
-      onStopping() {
-        manager.stopRequested = true;
-        events.onStopping?.();
-      },
       onApprovalRequest(request) {
-        manager.update({ approvalRequests: [...manager.state.approvalRequests, request] });
+        manager.change({ type: "approvalRequested", request });
         events.onApprovalRequest?.(request);
       },
       onMode(plan) {
-        manager.update({ planMode: plan });
+        manager.change({ type: "planModeSet", plan });
         events.onMode?.(plan);
       },
       onFollowups(suggestions) {
-        manager.update({ followupSuggestions: suggestions });
+        manager.change({ type: "followupsReceived", suggestions });
         events.onFollowups?.(suggestions);
       },
       onThreadActivity(sessionId, working, author) {
-        if (sessionId !== null && sessionId === manager.state.activeSessionId) {
-          manager.update({ working: working && author ? author : null });
+        if (sessionId !== null && sessionId === manager.connection.activeSessionId) {
+          manager.change({ type: "workingChanged", working: working && author ? author : null });
         }
         events.onThreadActivity?.(sessionId, working, author);
       },
       onDriverEnd(kept) {
-        if (PENDING_TURN.has(manager.state.status)) manager.onStatus("connected");
+        if (PENDING_TURN.has(manager.connection.status)) manager.onStatus("connected");
         events.onDriverEnd?.(kept);
       },
     };
@@ -534,45 +470,4 @@ export class ConnectionManager {
     }
     return fenced;
   }
-
-  /** Whether a stop was acknowledged as under way during the current turn. */
-  stopUnderWay(): boolean {
-    return this.stopRequested;
-  }
 }
-
-export const HANDLER_NAMES: (keyof ChatEventHandlers)[] = [
-  "onStatus",
-  "onClosed",
-  "onConnected",
-  "onSession",
-  "onMessageStart",
-  "onDelta",
-  "onMessageEnd",
-  "onReasoningDelta",
-  "onTurnAnswer",
-  "onRecallSources",
-  "onTurnStopped",
-  "onTurnComplete",
-  "onTurnMeta",
-  "onStopping",
-  "onError",
-  "onTurnFailed",
-  "onToolCall",
-  "onToolProgress",
-  "onToolRun",
-  "onToolResult",
-  "onFollowups",
-  "onSummary",
-  "onMessage",
-  "onSubagentFrame",
-  "onSubagent",
-  "onDriverStart",
-  "onDriverEnd",
-  "onThreadActivity",
-  "onTasksChanged",
-  "onApprovalRequest",
-  "onMode",
-  "onReceived",
-  "onSteered",
-];
