@@ -206,11 +206,16 @@ describe("AssistantMessageContent while streaming", () => {
   it("holds back a little more of a long open block, and draws it when the wait is over", async () => {
     const frames: FrameRequestCallback[] = [];
     vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
+    // The pace reads the clock; a busy machine must not make the frame come late.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => clock);
     const long = "word ".repeat(80);
     const { container, rerender } = renderReply(long, true);
     rerender(<AssistantMessageContent content={`${long}and more`} streaming isLast />);
+    clock = 16;
     act(() => frames[0](0));
     expect(container.textContent).toBe(long.trim());
+    clock = 200;
     await waitFor(() => expect(container.textContent).toBe(`${long}and more`));
   });
 

@@ -10,8 +10,15 @@ import { prepareStreamingText } from "./streamingPrepare";
 import { useStreamingBlocks } from "./useStreamingBlocks";
 import "./reply.css";
 
-const FinishedBlock = memo(function FinishedBlock({ text, muted }: { text: string; muted?: boolean }) {
-  return <FoldingMarkdown text={prepareStreamingText(text)} muted={muted} />;
+export const FinishedBlock = memo(function FinishedBlock({ text, muted }: { text: string; muted?: boolean }) {
+  // The line break the renderer puts between top-level elements of one text: raw HTML shown as
+  // text at the end of a block stays apart from text that starts the next, as in the whole reply.
+  return (
+    <>
+      <FoldingMarkdown text={prepareStreamingText(text)} muted={muted} />
+      {"\n"}
+    </>
+  );
 });
 
 const GROUP_SIZE = 32;
@@ -45,7 +52,7 @@ const FinishedBlocks = memo(function FinishedBlocks({ blocks, muted }: { blocks:
   return useFinishedGroups(blocks).map((group, index) => <FinishedGroup key={index} blocks={group} muted={muted} />);
 });
 
-const OpenBlock = memo(function OpenBlock({ text, muted }: { text: string; muted?: boolean }) {
+export const OpenBlock = memo(function OpenBlock({ text, muted }: { text: string; muted?: boolean }) {
   return (
     <div className="velto-reply-open">
       <FoldingMarkdown text={completeOpenMarkdown(prepareStreamingText(text))} allowOpen muted={muted} />

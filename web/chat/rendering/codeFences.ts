@@ -1,21 +1,16 @@
-// Where fenced code blocks and inline code spans sit in a reply. Link rewriting, paragraph
-// cutting and folding all have to leave code alone, so they share this one reading of it.
+// Where fenced code blocks and inline code spans sit in a reply. Link rewriting, JSON
+// re-indenting and the drawing of code still being written all have to find code as the
+// parser will, so they share this one reading of it.
+import { readLines } from "./blockStructure";
 
 export interface FenceOpening {
-  /** Offset of the first backtick. */
+  /** Offset of the opening line. */
   start: number;
   /** Offset just after the opening line's line break. */
   bodyStart: number;
   lang: string;
-}
-
-const OPENING = /^ {0,3}```([^\n`]*)$/;
-const CLOSING = /^ {0,3}```\s*$/;
-
-/** The line starting at `from` and the offset just after its line break (or the text's end). */
-function lineAt(text: string, from: number): { line: string; next: number } {
-  const end = text.indexOf("\n", from);
-  return end === -1 ? { line: text.slice(from), next: text.length } : { line: text.slice(from, end), next: end + 1 };
+  /** The fence sits in no block quote or list item. */
+  topLevel: boolean;
 }
 
 export interface FencedBlock extends FenceOpening {
@@ -26,22 +21,23 @@ export interface FencedBlock extends FenceOpening {
   open: boolean;
 }
 
-/** Every fenced block, in order; the last may be open (no closing fence yet). */
+/** Every fenced code block (``` or ~~~, at any depth), in order; the last may be open. */
 export function fencedBlocks(text: string): FencedBlock[] {
   const blocks: FencedBlock[] = [];
-  let at = 0;
   let opening: FenceOpening | null = null;
-  while (at < text.length) {
-    const { line, next } = lineAt(text, at);
-    if (opening === null) {
-      const match = OPENING.exec(line);
-      // An opening fence needs its line break: "```js" at the very end is still being written.
-      if (match && next > at + line.length) opening = { start: at + line.indexOf("`"), bodyStart: next, lang: match[1].trim() };
-    } else if (CLOSING.test(line)) {
-      blocks.push({ ...opening, bodyEnd: at, end: next, open: false });
+  for (const { reading, start, end, next } of readLines(text)) {
+    if (opening !== null && reading.fence !== "body" && reading.fence !== "close") {
+      // The quote or list item holding the fence ended, and the fence with it.
+      blocks.push({ ...opening, bodyEnd: start, end: start, open: false });
       opening = null;
     }
-    at = next;
+    if (reading.fence === "open") {
+      // An opening fence needs its line break: "```js" at the very end is still being written.
+      if (next > end) opening = { start, bodyStart: next, lang: reading.info ?? "", topLevel: reading.topLevel };
+    } else if (reading.fence === "close" && opening !== null) {
+      blocks.push({ ...opening, bodyEnd: start, end: next, open: false });
+      opening = null;
+    }
   }
   if (opening !== null) blocks.push({ ...opening, bodyEnd: text.length, end: text.length, open: true });
   return blocks;

@@ -21,6 +21,8 @@ export function reindentOneLineJson(text: string): string {
   let last = 0;
   for (const block of fencedBlocks(text)) {
     if (block.open) break;
+    // Code in a list item or quote would need its container's indentation on every new line.
+    if (!block.topLevel) continue;
     const lang = block.lang.toLowerCase();
     if (lang !== "" && lang !== "json") continue;
     const pretty = reindented(text.slice(block.bodyStart, block.bodyEnd));

@@ -1,12 +1,15 @@
 // How each Markdown element of a reply is drawn: links, images and code through the program's
-// own components, the rest as styled elements. The muted form is smaller and fainter.
+// own components (long code folded), the rest as styled elements. The muted form is smaller
+// and fainter.
 import type { Element, ElementContent } from "hast";
 import type { Components } from "hast-util-to-jsx-runtime";
 import { CodeBlock } from "./CodeBlock";
+import { FoldedCodeBlock } from "./FoldedCodeBlock";
 import { currentPage, imageSourceAllowed, linkTarget } from "./linkPolicy";
 import { ReplyImage } from "./ReplyImage";
 import { ReplyLink } from "./ReplyLink";
 import type { UrlTransform } from "./markdownPipeline";
+import { isLongCode } from "./proseCodeSplit";
 
 function textOf(node: ElementContent): string {
   if (node.type === "text") return node.value;
@@ -36,6 +39,8 @@ function components(muted: boolean): Partial<Components> {
     img: ({ src, alt }) => <ReplyImage src={typeof src === "string" ? src : undefined} alt={alt} />,
     pre: ({ node }) => {
       const { code, lang } = fencedCode(node);
+      // Long code is folded wherever it sits, a list item included.
+      if (isLongCode(code)) return <FoldedCodeBlock lang={lang} body={code} open={false} />;
       return <CodeBlock code={code} lang={lang} muted={muted} />;
     },
     code: ({ children }) => (

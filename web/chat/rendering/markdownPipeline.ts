@@ -2,6 +2,7 @@
 // program, not for every block drawn: setting them up cost more than parsing a short block,
 // and a streaming reply draws its open block many times.
 import type { Element, Nodes, Root } from "hast";
+import type { Root as MarkdownRoot } from "mdast";
 import { toJsxRuntime, type Components } from "hast-util-to-jsx-runtime";
 import { urlAttributes } from "html-url-attributes";
 import type { ReactElement } from "react";
@@ -28,6 +29,11 @@ function transformUrls(tree: Root, urlTransform: UrlTransform): void {
       }
     }
   });
+}
+
+/** The Markdown syntax tree of a text, as the renderer reads it (raw HTML still as HTML nodes). */
+export function parseMarkdown(text: string): MarkdownRoot {
+  return processor.parse(text);
 }
 
 export function renderMarkdown(text: string, components: Partial<Components>, urlTransform: UrlTransform): ReactElement {

@@ -1,36 +1,19 @@
 import { describe, expect, it } from "vitest";
-import { isLongCode, lineCount, splitProseAndCode } from "./proseCodeSplit";
+import { isLongCode, lineCount, openCodeAtEnd } from "./proseCodeSplit";
 
 const lines = (count: number, text = "x") => Array.from({ length: count }, () => text).join("\n");
 
-describe("splitProseAndCode", () => {
-  it("cuts prose and closed fences in order, with offsets and languages", () => {
-    const text = "Intro\n```ts\nconst a = 1;\n```\nMiddle\n```\nplain\n```\n";
-    expect(splitProseAndCode(text, false)).toEqual([
-      { kind: "prose", start: 0, text: "Intro\n" },
-      { kind: "code", start: 6, lang: "ts", body: "const a = 1;", open: false },
-      { kind: "prose", start: 29, text: "Middle\n" },
-      { kind: "code", start: 36, lang: "", body: "plain", open: false },
-    ]);
-  });
-
+describe("openCodeAtEnd", () => {
   it.each([
-    ["an open fence runs to the end while streaming", true, [
-      { kind: "prose", start: 0, text: "Look:\n" },
-      { kind: "code", start: 6, lang: "py", body: "print(1)\nprint(2)", open: true },
-    ]],
-    ["an open fence stays prose once the reply is complete", false, [{ kind: "prose", start: 0, text: "Look:\n```py\nprint(1)\nprint(2)" }]],
-  ])("%s", (_name, allowOpen, expected) => {
-    expect(splitProseAndCode("Look:\n```py\nprint(1)\nprint(2)", allowOpen)).toEqual(expected);
-  });
-
-  it("does not take a fence opening without its line break yet as code", () => {
-    expect(splitProseAndCode("Text\n```js", true)).toEqual([{ kind: "prose", start: 0, text: "Text\n```js" }]);
-  });
-
-  it("keeps a fence-like line inside a block as part of the body", () => {
-    const [, code] = splitProseAndCode("x\n```md\n```js still md\n```\n", false);
-    expect(code).toMatchObject({ kind: "code", lang: "md", body: "```js still md" });
+    ["an open fence runs to the end", "Look:\n```py\nprint(1)\nprint(2)", { prose: "Look:\n", lang: "py", body: "print(1)\nprint(2)" }],
+    ["an open tilde fence", "Look:\n~~~\nx = 1\n", { prose: "Look:\n", lang: "", body: "x = 1" }],
+    ["a shorter fence inside a longer one does not close it", "````md\n```\n", { prose: "", lang: "md", body: "```" }],
+    ["a closed fence leaves nothing open", "Look:\n```py\nprint(1)\n```\nDone", null],
+    ["a fence opening without its line break yet is not code", "Text\n```js", null],
+    ["a fence in a list item stays with the list", "- step\n  ```sh\n  npm i", null],
+    ["no fence", "Just text", null],
+  ])("%s", (_name, text, expected) => {
+    expect(openCodeAtEnd(text)).toEqual(expected);
   });
 });
 

@@ -1,30 +1,23 @@
-// A reply cut into prose and fenced code, so long code can be drawn folded instead of going
-// through the Markdown renderer and the highlighter.
+// A streaming reply's text cut where the fenced code it is still writing begins, so that code
+// can be drawn plain (or folded when long) instead of going through the Markdown renderer and
+// the highlighter again with every chunk. Long code is folded in complete text too.
 import { fencedBlocks } from "./codeFences";
 
-export type ReplyPiece =
-  | { kind: "prose"; start: number; text: string }
-  | { kind: "code"; start: number; lang: string; body: string; open: boolean };
+export interface OpenCode {
+  /** The text before the fence's opening line. */
+  prose: string;
+  lang: string;
+  body: string;
+}
 
 /**
- * Pieces in order. With `allowOpen` a fence that is not closed yet (the reply is still
- * streaming) becomes an open code piece running to the end; without it, it stays prose.
+ * The fence a text ends inside, when it sits at the top of the text (a fence inside a list item
+ * or quote stays with them, where the parser draws it); null when there is none.
  */
-export function splitProseAndCode(text: string, allowOpen: boolean): ReplyPiece[] {
-  const pieces: ReplyPiece[] = [];
-  let prose = 0;
-  const pushProse = (end: number) => {
-    if (end > prose) pieces.push({ kind: "prose", start: prose, text: text.slice(prose, end) });
-  };
-  for (const block of fencedBlocks(text)) {
-    if (block.open && !allowOpen) break;
-    pushProse(block.start);
-    const body = text.slice(block.bodyStart, block.bodyEnd).replace(/\n$/, "");
-    pieces.push({ kind: "code", start: block.start, lang: block.lang, body, open: block.open });
-    prose = block.end;
-  }
-  pushProse(text.length);
-  return pieces;
+export function openCodeAtEnd(text: string): OpenCode | null {
+  const last = fencedBlocks(text).at(-1);
+  if (!last?.open || !last.topLevel) return null;
+  return { prose: text.slice(0, last.start), lang: last.lang, body: text.slice(last.bodyStart).replace(/\n$/, "") };
 }
 
 export const LONG_CODE_CHARS = 400;

@@ -2,21 +2,24 @@
 // socket delivers bursts, and a busy window falls behind), so the newest text is looked at once
 // per frame, just before it is painted. The open block is then drawn only when its pace allows
 // (see OpenBlockPace); a frame that would draw nothing new costs no rendering at all, and text
-// held back is drawn from a timer when nothing more arrives.
+// held back is drawn from a timer when nothing more arrives. Each block is given the reference
+// definitions it uses from the rest of the reply (see StreamedDefinitions).
 import { useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { BlockSplitter, type Blocks } from "./markdownBlocks";
 import { OpenBlockPace } from "./openBlockPace";
+import { StreamedDefinitions } from "./referenceDefinitions";
 
-class StreamedBlocks {
+export class StreamedBlocks {
   private readonly splitter = new BlockSplitter();
   private readonly pace = new OpenBlockPace();
+  private readonly definitions = new StreamedDefinitions();
 
   /** The blocks to draw for `text` now, and when held-back text is due (null when none is). */
-  read(text: string): { blocks: Blocks; dueInMs: number | null } {
+  read(text: string, now = performance.now()): { blocks: Blocks; dueInMs: number | null } {
     const { finished, open } = this.splitter.update(text);
-    const { text: shownOpen, dueInMs } = this.pace.next(finished.length, open, performance.now());
-    return { blocks: { finished, open: shownOpen }, dueInMs };
+    const { text: shownOpen, dueInMs } = this.pace.next(finished.length, open, now);
+    return { blocks: this.definitions.attach({ finished, open: shownOpen }), dueInMs };
   }
 }
 
