@@ -47,6 +47,8 @@ function definitionsFor(labels: readonly string[], definitions: Definitions): st
 
 interface OpenBlockDefinitions {
   text: string;
+  /** Its complete lines, the part definitions are read from. */
+  complete: string;
   /** The definitions on the open block's complete lines. */
   definitions: Map<string, string>;
   /** The labels it mentions, once they were needed. */
@@ -63,7 +65,7 @@ export class StreamedDefinitions {
   private seen: readonly string[] = [];
   private shown: readonly string[] = [];
   private written: string[] = [];
-  private open: OpenBlockDefinitions = { text: "", definitions: new Map(), labels: [] };
+  private open: OpenBlockDefinitions = { text: "", complete: "", definitions: new Map(), labels: [] };
 
   attach({ finished, open }: Blocks): Blocks {
     if (finished !== this.seen) this.readFinished(finished);
@@ -99,11 +101,16 @@ export class StreamedDefinitions {
   /** All definitions so far: the finished blocks' first, then those on the open block's complete lines. */
   private definitionsWith(open: string): Definitions {
     if (open !== this.open.text) {
-      const definitions = new Map<string, string>();
-      // A definition on the line still being written may have only part of its address yet.
-      addDefinitions(open.slice(0, open.lastIndexOf("\n") + 1), definitions);
+      // A definition on the line still being written may have only part of its address yet, so
+      // only complete lines are read, and only again when another line is complete.
+      const complete = open.slice(0, open.lastIndexOf("\n") + 1);
+      let definitions = this.open.definitions;
+      if (complete !== this.open.complete) {
+        definitions = new Map<string, string>();
+        addDefinitions(complete, definitions);
+      }
       // Its labels are looked for only once there is a definition to give.
-      this.open = { text: open, definitions, labels: null };
+      this.open = { text: open, complete, definitions, labels: null };
     }
     if (this.open.definitions.size === 0) return this.fromFinished;
     const all = new Map(this.fromFinished);
