@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "native_utf8.h"
+#include "utf8.h"
 
 namespace velto::local_files {
 namespace {

@@ -9,8 +9,8 @@
 #include <deque>
 #include <system_error>
 
-#include "native_user_folders.h"
-#include "native_utf8.h"
+#include "user_folders.h"
+#include "utf8.h"
 
 namespace velto {
 namespace {
