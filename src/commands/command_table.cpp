@@ -1,3 +1,12 @@
+// The table of every native command, and the one rule for which kind it is:
+// - a file command reads or writes the user's files (a Vault item, the debug
+//   log). It takes only its arguments, does its file work on a worker thread and
+//   answers a Done callback (file_commands.h), so tests and benchmarks run exactly
+//   what the page runs, without a window;
+// - every other command is a platform command: it asks the program, its window
+//   or the desktop for something (identity, events, theme and window state, the
+//   log, the opener, OS information, exit and restart), takes the ShellContext
+//   and answers its Reply (platform_commands.h).
 #include "command_table.h"
 
 #include <memory>
@@ -10,7 +19,6 @@
 namespace velto {
 namespace {
 
-// A platform command acts on the program, its window or the desktop through ShellContext; a file command needs no shell: it reads or writes the user's files off the main loop and answers a Done callback.
 using PlatformHandler = void (*)(ShellContext&, const Args&, Reply);
 using FileHandler = void (*)(const Args&, file_commands::Done);
 
