@@ -19,8 +19,8 @@
 #include "argument_readers.h"
 #include "bytes_argument.h"
 #include "debug_log.h"
+#include "file_commands.h"
 #include "local_files.h"
-#include "native_commands.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -115,11 +115,11 @@ void BM_OpenVaultItem50MB(benchmark::State& state) {
   scratch();
   const velto::Args args =
       args_from("({itemId: '01JBENCH', name: 'large.pdf', bytes: {$veltoBytes: new Uint8Array(50 * 1024 * 1024).fill(7).toBase64()}})");
-  const velto::native::Opener no_opener = [](const fs::path&) { return velto::Result<velto::Unit>(velto::Unit{}); };
+  const velto::file_commands::Opener no_opener = [](const fs::path&) { return velto::Result<velto::Unit>(velto::Unit{}); };
   std::vector<double> stalls;
   for (auto _ : state) {
     const Measurement m = measure([&](std::function<void()> finished) {
-      velto::native::open_vault_item_in_app(args, no_opener, [finished](velto::Result<nlohmann::json> answer) {
+      velto::file_commands::open_vault_item_in_app(args, no_opener, [finished](velto::Result<nlohmann::json> answer) {
         if (!answer.ok()) std::abort();
         finished();
       });
@@ -157,7 +157,7 @@ void BM_AppendDebugLog10000Lines(benchmark::State& state) {
   std::vector<double> stalls;
   for (auto _ : state) {
     const Measurement m = measure([&](std::function<void()> finished) {
-      velto::native::append_debug_log_lines(args, [finished](velto::Result<nlohmann::json> answer) {
+      velto::file_commands::append_debug_log_lines(args, [finished](velto::Result<nlohmann::json> answer) {
         if (!answer.ok()) std::abort();
         finished();
       });
@@ -198,7 +198,7 @@ void BM_ReadDebugLogTail500(benchmark::State& state) {
   std::vector<double> stalls;
   for (auto _ : state) {
     const Measurement m = measure([&](std::function<void()> finished) {
-      velto::native::read_debug_log_tail(args, [finished](velto::Result<nlohmann::json> answer) {
+      velto::file_commands::read_debug_log_tail(args, [finished](velto::Result<nlohmann::json> answer) {
         if (!answer.ok() || answer.value().size() != 500) std::abort();
         finished();
       });

@@ -1,5 +1,5 @@
 #include "scratch_files.h"
-#include "native_commands.h"
+#include "file_commands.h"
 
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
@@ -18,16 +18,18 @@
 #include <vector>
 
 #include "bytes_argument.h"
+#include "command_table.h"
 #include "js_context.h"
 #include "log_capture.h"
-#include "native_serial_work.h"
+#include "serial_work.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using velto::Args;
 using velto::Result;
 using velto::Unit;
-namespace native = velto::native;
+namespace file_commands = velto::file_commands;
+using velto::file_commands::Done;
 
 using velto::testing::read_file;
 using velto::testing::ScopedEnv;
@@ -59,7 +61,7 @@ using Answer = Result<Json>;
 
 // Runs one command to its answer on a main loop of our own, the way the shell's
 // main loop would.
-Answer run(const std::function<void(native::Done)>& start) {
+Answer run(const std::function<void(Done)>& start) {
   std::optional<Answer> answer;
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   start([&](Answer a) {
@@ -194,7 +196,7 @@ class NativeCommandsTest : public ::testing::Test {
   JsArgs js;
   std::vector<fs::path> opened;
 
-  native::Opener recording_opener() {
+  file_commands::Opener recording_opener() {
     return [this](const fs::path& path) {
       opened.push_back(path);
       return Result<Unit>(Unit{});
@@ -205,7 +207,7 @@ class NativeCommandsTest : public ::testing::Test {
 
 TEST_F(NativeCommandsTest, RegistersTheFiveCommands) {
   std::set<std::string> names;
-  for (const auto& command : velto::native_commands()) {
+  for (const auto& command : velto::file_command_table()) {
     names.emplace(command.name);
     EXPECT_TRUE(command.handler) << command.name;
   }
@@ -216,7 +218,7 @@ TEST_F(NativeCommandsTest, RegistersTheFiveCommands) {
 TEST_F(NativeCommandsTest, OpenWritesTheFileHandsItToTheOpenerAndLogs) {
   Args args = js(R"({itemId: "../../etc", name: "Report.PDF", bytes: sent(new Uint8Array([37, 80, 68, 70]))})");
   velto::testing::LogCapture capture;
-  Answer answer = run([&](native::Done done) { native::open_vault_item_in_app(args, recording_opener(), done); });
+  Answer answer = run([&](Done done) { file_commands::open_vault_item_in_app(args, recording_opener(), done); });
   const std::vector<std::string> log = capture.lines();
 
   ASSERT_TRUE(answer.ok()) << answer.error();
@@ -234,7 +236,7 @@ TEST_F(NativeCommandsTest, LargeContentArrivesWhole) {
   constexpr std::size_t kSize = 9 * 1024 * 1024 + 3;  // three slices, the last one short
   Args args = js("{itemId: 'big', name: 'big.mp4', bytes: sent(new Uint8Array(" + std::to_string(kSize) +
                  ").map((_, i) => i % 251))}");
-  Answer answer = run([&](native::Done done) { native::open_vault_item_in_app(args, recording_opener(), done); });
+  Answer answer = run([&](Done done) { file_commands::open_vault_item_in_app(args, recording_opener(), done); });
   ASSERT_TRUE(answer.ok()) << answer.error();
   const std::string written = read_file(temp.path() / "home" / ".velto" / "vault" / "big" / "big.mp4");
   ASSERT_EQ(written.size(), kSize);
@@ -252,7 +254,7 @@ TEST_F(NativeCommandsTest, ContentIsCopiedWhileTheLoopNeverFallsIdle) {
   for (const std::size_t size : {std::size_t{5}, std::size_t{3 * 1024 * 1024 + 1}}) {
     Args args = js("{itemId: 'busy', name: 'clip.mp4', bytes: sent(new Uint8Array(" + std::to_string(size) +
                    ").fill(7))}");
-    Answer answer = run([&](native::Done done) { native::open_vault_item_in_app(args, recording_opener(), done); });
+    Answer answer = run([&](Done done) { file_commands::open_vault_item_in_app(args, recording_opener(), done); });
     ASSERT_TRUE(answer.ok()) << size << " bytes: " << answer.error();
     EXPECT_EQ(read_file(temp.path() / "home" / ".velto" / "vault" / "busy" / "clip.mp4"), std::string(size, '\7'));
   }
@@ -261,8 +263,8 @@ TEST_F(NativeCommandsTest, ContentIsCopiedWhileTheLoopNeverFallsIdle) {
 
 TEST_F(NativeCommandsTest, OpenerFailureRejectsAndKeepsTheFile) {
   Args args = js(R"({itemId: "01J", name: "notes.txt", bytes: [104, 105]})");
-  Answer answer = run([&](native::Done done) {
-    native::open_vault_item_in_app(
+  Answer answer = run([&](Done done) {
+    file_commands::open_vault_item_in_app(
         args, [](const fs::path&) { return Result<Unit>::fail("No application is registered for this file."); },
         done);
   });
@@ -288,7 +290,7 @@ TEST_F(NativeCommandsTest, RefusedTypeAndBadArgumentsWriteNothing) {
   };
   for (const auto& c : cases) {
     Args args = js(c.literal);
-    Answer answer = run([&](native::Done done) { native::open_vault_item_in_app(args, recording_opener(), done); });
+    Answer answer = run([&](Done done) { file_commands::open_vault_item_in_app(args, recording_opener(), done); });
     ASSERT_FALSE(answer.ok()) << c.literal;
     EXPECT_EQ(answer.error(), c.error) << c.literal;
   }
@@ -297,21 +299,21 @@ TEST_F(NativeCommandsTest, RefusedTypeAndBadArgumentsWriteNothing) {
 }
 
 TEST_F(NativeCommandsTest, DebugLogRoundTrip) {
-  Answer path = run([&](native::Done done) { native::debug_log_file_path(js("{}"), done); });
+  Answer path = run([&](Done done) { file_commands::debug_log_file_path(js("{}"), done); });
   ASSERT_TRUE(path.ok());
   EXPECT_EQ(path.value(), Json(log_file().string()));
   EXPECT_FALSE(fs::exists(log_file().parent_path())) << "asking for the path creates nothing";
 
   Answer appended =
-      run([&](native::Done done) { native::append_debug_log_lines(js(R"({lines: ["one", "two", "three"]})"), done); });
+      run([&](Done done) { file_commands::append_debug_log_lines(js(R"({lines: ["one", "two", "three"]})"), done); });
   ASSERT_TRUE(appended.ok()) << appended.error();
   EXPECT_EQ(appended.value(), Json(nullptr));
 
-  Answer tail = run([&](native::Done done) { native::read_debug_log_tail(js("{maxLines: 2}"), done); });
+  Answer tail = run([&](Done done) { file_commands::read_debug_log_tail(js("{maxLines: 2}"), done); });
   ASSERT_TRUE(tail.ok()) << tail.error();
   EXPECT_EQ(tail.value(), Json({"two", "three"}));
 
-  Answer cleared = run([&](native::Done done) { native::clear_debug_log_files(js("{}"), done); });
+  Answer cleared = run([&](Done done) { file_commands::clear_debug_log_files(js("{}"), done); });
   ASSERT_TRUE(cleared.ok()) << cleared.error();
   EXPECT_EQ(cleared.value(), Json(nullptr));
   EXPECT_FALSE(fs::exists(log_file()));
@@ -330,12 +332,12 @@ TEST_F(NativeCommandsTest, ReadSentRightAfterAnAppendSeesItsLines) {
 
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   for (int batch = 0; batch < 5; ++batch) {
-    native::append_debug_log_lines(batches[batch], [&order, batch](Answer a) {
+    file_commands::append_debug_log_lines(batches[batch], [&order, batch](Answer a) {
       EXPECT_TRUE(a.ok());
       order.push_back("append " + std::to_string(batch));
     });
   }
-  native::read_debug_log_tail(read_args, [&](Answer a) {
+  file_commands::read_debug_log_tail(read_args, [&](Answer a) {
     order.push_back("read");
     tail.emplace(std::move(a));
     g_main_loop_quit(loop);
@@ -350,22 +352,22 @@ TEST_F(NativeCommandsTest, ReadSentRightAfterAnAppendSeesItsLines) {
 
 TEST_F(NativeCommandsTest, DebugLogArgumentsAreChecked) {
   struct Case {
-    void (*command)(const Args&, native::Done);
+    void (*command)(const Args&, Done);
     const char* literal;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {native::read_debug_log_tail, "{}", "Missing argument `maxLines`."},
-      {native::read_debug_log_tail, "{maxLines: -1}", "Argument `maxLines` must be a whole number of 0 or more."},
-      {native::read_debug_log_tail, "{maxLines: 2.5}", "Argument `maxLines` must be a whole number."},
-      {native::read_debug_log_tail, "{maxLines: '5'}", "Argument `maxLines` must be a whole number."},
-      {native::append_debug_log_lines, "{}", "Missing argument `lines`."},
-      {native::append_debug_log_lines, "{lines: 'one'}", "Argument `lines` must be a list of texts."},
-      {native::append_debug_log_lines, "{lines: ['a', 1]}", "Argument `lines` must be a list of texts."},
+      {file_commands::read_debug_log_tail, "{}", "Missing argument `maxLines`."},
+      {file_commands::read_debug_log_tail, "{maxLines: -1}", "Argument `maxLines` must be a whole number of 0 or more."},
+      {file_commands::read_debug_log_tail, "{maxLines: 2.5}", "Argument `maxLines` must be a whole number."},
+      {file_commands::read_debug_log_tail, "{maxLines: '5'}", "Argument `maxLines` must be a whole number."},
+      {file_commands::append_debug_log_lines, "{}", "Missing argument `lines`."},
+      {file_commands::append_debug_log_lines, "{lines: 'one'}", "Argument `lines` must be a list of texts."},
+      {file_commands::append_debug_log_lines, "{lines: ['a', 1]}", "Argument `lines` must be a list of texts."},
   };
   for (const auto& c : cases) {
     Args args = js(c.literal);
-    Answer answer = run([&](native::Done done) { c.command(args, done); });
+    Answer answer = run([&](Done done) { c.command(args, done); });
     ASSERT_FALSE(answer.ok()) << c.literal;
     EXPECT_EQ(answer.error(), c.error) << c.literal;
   }
@@ -373,17 +375,17 @@ TEST_F(NativeCommandsTest, DebugLogArgumentsAreChecked) {
 }
 
 TEST_F(NativeCommandsTest, EmptyAppendAnswersWithoutTouchingTheDisk) {
-  Answer appended = run([&](native::Done done) { native::append_debug_log_lines(js("{lines: []}"), done); });
+  Answer appended = run([&](Done done) { file_commands::append_debug_log_lines(js("{lines: []}"), done); });
   ASSERT_TRUE(appended.ok());
   EXPECT_FALSE(fs::exists(temp.path() / "data"));
 }
 
 TEST_F(NativeCommandsTest, FileErrorsComeBackAsRejections) {
   fs::create_directories(log_file());  // a folder where the log file should be
-  Answer tail = run([&](native::Done done) { native::read_debug_log_tail(js("{maxLines: 5}"), done); });
+  Answer tail = run([&](Done done) { file_commands::read_debug_log_tail(js("{maxLines: 5}"), done); });
   ASSERT_FALSE(tail.ok());
   EXPECT_EQ(tail.error(), std::generic_category().message(EISDIR));
-  Answer appended = run([&](native::Done done) { native::append_debug_log_lines(js("{lines: ['x']}"), done); });
+  Answer appended = run([&](Done done) { file_commands::append_debug_log_lines(js("{lines: ['x']}"), done); });
   ASSERT_FALSE(appended.ok());
   EXPECT_EQ(appended.error(), std::generic_category().message(EISDIR));
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands.h"
+#include "bridge_types.h"
 #include "result.h"
 
 namespace velto::arguments {

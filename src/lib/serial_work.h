@@ -13,6 +13,14 @@ namespace velto {
 
 class SerialWork {
  public:
+  // The one queue named by `Tag`, made on first use and never destroyed: a job
+  // still running at exit must not find its queue gone.
+  template <class Tag>
+  static SerialWork& for_the_run() {
+    static auto* work = new SerialWork;
+    return *work;
+  }
+
   // `work` runs on a worker thread once all earlier jobs are done; `done` runs
   // afterwards on the main loop.
   void run(std::function<void()> work, std::function<void()> done);

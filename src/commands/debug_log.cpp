@@ -9,15 +9,14 @@
 #include <deque>
 #include <system_error>
 
-#include "native_user_folders.h"
-#include "native_utf8.h"
+#include "file_descriptor.h"
+#include "user_folders.h"
+#include "utf8.h"
 
 namespace velto {
 namespace {
 
 constexpr const char* kFileName = "velto-debug.log";
-
-std::string system_error_text(int error) { return std::generic_category().message(error); }
 
 // A missing file is not an error: archives come and go with rotation.
 struct FileText {
@@ -29,7 +28,7 @@ Result<FileText> read_whole(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return FileText{};
-    return Result<FileText>::fail(system_error_text(errno));
+    return Result<FileText>::fail(file_descriptor::error_text(errno));
   }
   FileText file{true, {}};
   struct stat info {};
@@ -42,7 +41,7 @@ Result<FileText> read_whole(const std::filesystem::path& path) {
     if (n < 0) {
       const int error = errno;
       ::close(fd);
-      return Result<FileText>::fail(system_error_text(error));
+      return Result<FileText>::fail(file_descriptor::error_text(error));
     }
     file.text.append(chunk, static_cast<std::size_t>(n));
   }
@@ -67,7 +66,7 @@ void take_lines(std::string_view text, std::deque<std::string>& tail, std::size_
 }
 
 Result<Unit> remove_if_present(const std::filesystem::path& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Result<Unit>::fail(system_error_text(errno));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Result<Unit>::fail(file_descriptor::error_text(errno));
   return Unit{};
 }
 
@@ -109,7 +108,7 @@ Result<Unit> DebugLog::rotate() const {
   for (int n = kArchives - 1; n >= 0; --n) {
     const std::filesystem::path from = n == 0 ? current_file() : archive(n);
     if (::rename(from.c_str(), archive(n + 1).c_str()) != 0 && errno != ENOENT) {
-      return Result<Unit>::fail(system_error_text(errno));
+      return Result<Unit>::fail(file_descriptor::error_text(errno));
     }
   }
   return Unit{};
@@ -128,7 +127,7 @@ Result<Unit> DebugLog::append(const std::vector<std::string>& lines) const {
   }
 
   const int fd = ::open(current_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Result<Unit>::fail(system_error_text(errno));
+  if (fd < 0) return Result<Unit>::fail(file_descriptor::error_text(errno));
 
   // Lines go out in one buffer rather than one write each. A line that is not
   // UTF-8 is repaired first: left as it is, it would make the whole log unreadable.
@@ -145,19 +144,7 @@ Result<Unit> DebugLog::append(const std::vector<std::string>& lines) const {
     batch += '\n';
   }
 
-  std::size_t done = 0;
-  while (done < batch.size()) {
-    const ssize_t n = ::write(fd, batch.data() + done, batch.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return Result<Unit>::fail(system_error_text(error));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && errno != EINTR) return Result<Unit>::fail(system_error_text(errno));
-  return Unit{};
+  return file_descriptor::write_and_close(fd, batch);
 }
 
 Result<Unit> DebugLog::clear() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The page calls the shell through one channel: window.__VELTO__.invoke(command, args).
-// Each command is registered here by name with a handler that answers exactly once,
-// now or later, by resolving with JSON or rejecting with a text the page can show.
+// The bridge's types. The page calls the shell through one channel:
+// window.__VELTO__.invoke(command, args). A command is a name with a handler that
+// answers exactly once, now or later, by resolving with JSON or rejecting with a
+// text the page can show.
 #include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 

@@ -1,4 +1,4 @@
-#include "native_utf8.h"
+#include "utf8.h"
 
 namespace velto::utf8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "bridge_types.h"
 
 #include <utility>
 

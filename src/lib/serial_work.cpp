@@ -1,4 +1,4 @@
-#include "native_serial_work.h"
+#include "serial_work.h"
 
 #include "background_work.h"
 

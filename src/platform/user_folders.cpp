@@ -1,4 +1,4 @@
-#include "native_user_folders.h"
+#include "user_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -52,6 +52,9 @@ int run_app(int argc, char** argv) {
   // Read before GTK takes its own options out of argv: a restart repeats the
   // command line exactly as it was given.
   const LaunchOptions options = LaunchOptions::parse(argc, argv);
+  if (options.dev_ignored) {
+    logging::warn(logging::kApp, "This is a release build of Velto: it ignores --dev and loads its own interface.");
+  }
   platform_quirks::apply_to_this_process();
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr,

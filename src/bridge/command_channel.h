@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge_secret.h"
-#include "commands.h"
+#include "bridge_types.h"
 #include "result.h"
 
 namespace velto {

@@ -1,18 +1,61 @@
+// The table of every native command, and the one rule for which kind it is:
+// - a file command reads or writes the user's files (a Vault item, the debug
+//   log). It takes only its arguments, does its file work on a worker thread and
+//   answers a Done callback (file_commands.h), so tests and benchmarks run exactly
+//   what the page runs, without a window;
+// - every other command is a platform command: it asks the program, its window
+//   or the desktop for something (identity, events, theme and window state, the
+//   log, the opener, OS information, exit and restart), takes the ShellContext
+//   and answers its Reply (platform_commands.h).
 #include "command_table.h"
 
-#include "native_commands.h"
+#include <memory>
+#include <utility>
+
+#include "file_commands.h"
+#include "opener.h"
 #include "platform_commands.h"
 
 namespace velto {
 namespace {
 
 using PlatformHandler = void (*)(ShellContext&, const Args&, Reply);
+using FileHandler = void (*)(const Args&, file_commands::Done);
 
 Command platform(std::string_view name, std::string_view arguments, PlatformHandler handler, ShellContext& shell) {
   return {name, arguments, [handler, &shell](const Args& args, Reply reply) { handler(shell, args, std::move(reply)); }};
 }
 
+Command file(std::string_view name, std::string_view arguments, FileHandler start) {
+  return {name, arguments, [start](const Args& args, Reply reply) {
+            auto shared = std::make_shared<Reply>(std::move(reply));
+            start(args, [shared](Result<nlohmann::json> answer) {
+              if (answer.ok()) {
+                shared->resolve(answer.value());
+              } else {
+                shared->reject(answer.error());
+              }
+            });
+          }};
+}
+
+void open_with_system_opener(const Args& args, file_commands::Done done) {
+  file_commands::open_vault_item_in_app(args, opener::open_path, std::move(done));
+}
+
 }  // namespace
+
+std::vector<Command> file_command_table() {
+  namespace f = file_commands;
+  return {
+      file("open_vault_item_in_app", "itemId: text, name: text, bytes: Uint8Array or list of byte values 0-255",
+           open_with_system_opener),
+      file("read_debug_log_tail", "maxLines: whole number of 0 or more", f::read_debug_log_tail),
+      file("append_debug_log_lines", "lines: list of texts", f::append_debug_log_lines),
+      file("clear_debug_log_files", "", f::clear_debug_log_files),
+      file("debug_log_file_path", "", f::debug_log_file_path),
+  };
+}
 
 std::vector<Command> command_table(ShellContext& shell) {
   namespace p = platform_commands;
@@ -39,9 +82,7 @@ std::vector<Command> command_table(ShellContext& shell) {
       platform("process_exit", "code: whole number", p::process_exit, shell),
       platform("process_restart", "", p::process_restart, shell),
   };
-  // open_vault_item_in_app, read_debug_log_tail, append_debug_log_lines,
-  // clear_debug_log_files, debug_log_file_path.
-  for (Command& command : native_commands()) table.push_back(std::move(command));
+  for (Command& command : file_command_table()) table.push_back(std::move(command));
   return table;
 }
 

@@ -2,7 +2,7 @@
 // The platform commands the interface calls: identity, events, window, log,
 // opener, OS information and process control. Each answers its Reply exactly
 // once; the command table binds them to their names.
-#include "commands.h"
+#include "bridge_types.h"
 #include "shell_context.h"
 
 namespace velto::platform_commands {

@@ -1,14 +1,14 @@
 #include "local_files.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <system_error>
 #include <vector>
 
-#include "native_utf8.h"
+#include "file_descriptor.h"
+#include "utf8.h"
 
 namespace velto::local_files {
 namespace {
@@ -30,8 +30,6 @@ bool is_white_space(char32_t c) {
          c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || (c >= 0x09 && c <= 0x0D) ||
          c == 0x85;
 }
-
-std::string system_error_text(int error) { return std::generic_category().message(error); }
 
 }  // namespace
 
@@ -86,20 +84,9 @@ Result<std::filesystem::path> write_vault_item(const std::filesystem::path& home
   if (ec) return Written::fail(ec.message());
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Written::fail(system_error_text(errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return Written::fail(system_error_text(error));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // close() is where some file systems report a failed write-back.
-  if (::close(fd) != 0 && errno != EINTR) return Written::fail(system_error_text(errno));
+  if (fd < 0) return Written::fail(file_descriptor::error_text(errno));
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (auto written = file_descriptor::write_and_close(fd, text); !written.ok()) return Written::fail(written.error());
   return path;
 }
 
