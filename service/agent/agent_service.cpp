@@ -27,7 +27,7 @@ struct AgentService::Parts {
   Parts(const AgentDependencies& deps, const AgentSettings& settings, bool dev)
       : threads(deps.db),
         subagents(deps.db),
-        data(deps.db),
+        data(deps.db, deps.vault),
         deliverables(deps.db, deps.vault, deps.signing_key, deps.api_base_url, settings.link_lifetime_seconds),
         scenarios(settings.scenarios_dir),
         agent(AgentTools{data, deps.mailer, deliverables, subagents, threads, deps.preferences}, settings.pacing_ms),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "agent/search_words.h"
 #include "storage/timestamps.h"
 
 namespace velto::agent {
@@ -27,6 +28,39 @@ std::string trimmed(const std::string& text, const char* extra = "") {
 
 std::int64_t estimate_tokens(const std::string& text) { return 200 + static_cast<std::int64_t>(text.size()) / 4; }
 
+constexpr int kItemsFound = 5;
+constexpr std::size_t kQuotedBytes = 400;
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// The start of a note or file, whole characters only, enough to tell what it says.
+std::string excerpt_of(const std::string& text) {
+  const std::string start = trimmed(text);
+  if (start.size() <= kQuotedBytes) return start;
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80) --cut;
+  return start.substr(0, cut) + "…";
+}
+
+// A Markdown quote of `text`, every line marked so the quote does not end at its first line break.
+std::string quoted(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out += line.empty() ? ">\n" : "> " + line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string words_of_user(const std::string& content) {
@@ -45,12 +79,15 @@ std::string words_of_user(const std::string& content) {
 
 std::optional<std::string> after_keyword(const std::string& text, std::initializer_list<const char*> keys) {
   const std::string folded = lower(text);
+  auto letter_at = [&](std::size_t at) {
+    return at < folded.size() && std::isalnum(static_cast<unsigned char>(folded[at]));
+  };
   for (const char* key : keys) {
-    const std::size_t at = folded.find(key);
-    if (at == std::string::npos) continue;
-    const bool word_start = at == 0 || !std::isalnum(static_cast<unsigned char>(folded[at - 1]));
-    if (!word_start) continue;
-    return trimmed(text.substr(at + std::char_traits<char>::length(key)), ":,.?!\"'");
+    const std::size_t length = std::char_traits<char>::length(key);
+    // Whole words only: "notes" is not the command "note", nor "finding" the command "find".
+    for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 1))
+      if ((at == 0 || !letter_at(at - 1)) && !letter_at(at + length))
+        return trimmed(text.substr(at + length), ":,.?!\"'");
   }
   return std::nullopt;
 }
@@ -103,7 +140,8 @@ std::vector<Step> ScriptedAgent::reply_steps(const std::string& markdown, bool w
   return steps;
 }
 
-std::vector<Step> ScriptedAgent::search_steps(const AgentRequest& request, const std::string& query) {
+std::vector<Step> ScriptedAgent::search_steps(const AgentRequest& request, const std::vector<std::string>& words) {
+  const std::string query = joined(words);
   const std::string call_id = next_id("call");
   std::vector<Step> steps;
   steps.push_back(event({{"type", "tool_call"},
@@ -112,47 +150,49 @@ std::vector<Step> ScriptedAgent::search_steps(const AgentRequest& request, const
                          {"args", {{"action", "search"}, {"query", query}}},
                          {"reasoning", "Your notes and files may already hold this."}}));
   steps.push_back(event({{"type", "tool_progress"}, {"name", "vault"}, {"detail", "Searching notes and files"}}));
-  Step run;
-  run.kind = Step::Kind::kAction;
-  run.delay_ms = pacing_ms_;
-  const std::string profile = request.profile_id;
-  run.action = [this, profile, query, call_id]() {
-    const auto found = tools_.data.search(profile, query, 5);
-    json names = json::array();
-    for (const auto& item : found) names.push_back({{"id", item.id}, {"name", item.name}, {"kind", item.kind}});
-    std::vector<Step> next;
-    next.push_back(event({{"type", "tool_result"},
-                          {"name", "vault"},
-                          {"call_id", call_id},
-                          {"success", true},
-                          {"output", json{{"query", query}, {"items", names}}.dump()}}));
-    std::string reply;
-    if (found.empty()) {
-      reply = "I looked through your notes and files for **" + query +
-              "** and found nothing yet.\n\nSay \"remember …\" and I will keep a note of it.";
-    } else {
-      reply = "I found " + std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches") + " for **" +
-              query + "**:\n\n";
-      for (const auto& item : found) reply += "- " + item.name + " (" + item.kind + ")\n";
-      const FoundItem& first = found.front();
-      if (first.kind == "note") {
-        const std::string read_id = next_id("call");
-        next.push_back(event({{"type", "tool_call"},
-                              {"name", "vault"},
-                              {"call_id", read_id},
-                              {"args", {{"action", "read"}, {"path", first.name}}}}));
+  const vault::Owner owner{request.user_id, request.profile_id};
+  steps.push_back(action(
+      [this, owner, words, query, call_id]() {
+        const auto found = tools_.data.search(owner, words, kItemsFound);
+        json names = json::array();
+        for (const auto& item : found) names.push_back({{"id", item.id}, {"name", item.name}, {"kind", item.kind}});
+        std::vector<Step> next;
         next.push_back(event({{"type", "tool_result"},
                               {"name", "vault"},
-                              {"call_id", read_id},
+                              {"call_id", call_id},
                               {"success", true},
-                              {"output", first.excerpt}}));
-        reply += "\nThe newest one says:\n\n> " + first.excerpt + "\n";
-      }
-    }
-    for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
-    return next;
-  };
-  steps.push_back(std::move(run));
+                              {"output", json{{"query", query}, {"items", names}}.dump()}}));
+        std::string reply;
+        if (found.empty()) {
+          reply = words.empty() ? "You have no notes or files yet."
+                                : "I looked through your notes and files for **" + query +
+                                      "** and found nothing that mentions it.";
+          reply += "\n\nSay \"remember …\" and I will keep a note of it.";
+        } else {
+          reply = words.empty() ? std::string("Here are your newest notes and files:\n\n")
+                                : "I found " + std::to_string(found.size()) +
+                                      (found.size() == 1 ? " match" : " matches") + " for **" + query + "**:\n\n";
+          for (const auto& item : found) reply += "- " + item.name + " (" + item.kind + ")\n";
+          // Files that are not text (pictures, archives) are listed but have nothing to quote.
+          const auto best = std::find_if(found.begin(), found.end(), [](const FoundItem& item) {
+            return !trimmed(item.text).empty();
+          });
+          if (best != found.end()) {
+            const std::string excerpt = excerpt_of(best->text);
+            const std::string read_id = next_id("call");
+            next.push_back(event({{"type", "tool_call"},
+                                  {"name", "vault"},
+                                  {"call_id", read_id},
+                                  {"args", {{"action", "read"}, {"path", best->name}}}}));
+            next.push_back(event(
+                {{"type", "tool_result"}, {"name", "vault"}, {"call_id", read_id}, {"success", true}, {"output", excerpt}}));
+            reply += "\n**" + best->name + "** says:\n\n" + quoted(excerpt);
+          }
+        }
+        for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
+        return next;
+      },
+      pacing_ms_));
   return steps;
 }
 
@@ -240,9 +280,13 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
                 "**, one checks it.\n2. Sum up what they report.";
   } else if (auto files = file_work(request, plan_text)) {
     work = std::move(*files);
-  } else if (auto query = after_keyword(text, {"look for", "search for", "search", "find"}); query && !query->empty()) {
-    work = search_steps(request, *query);
-    plan_text = "1. Search your notes and files for **" + *query + "**.\n2. Open the best match and tell you what it says.";
+  } else if (auto query = after_keyword(text, {"look for", "search for", "search", "find", "what do my", "what does my"});
+             query && !query->empty()) {
+    const std::vector<std::string> words = words_that_matter(*query);
+    work = search_steps(request, words);
+    plan_text = (words.empty() ? std::string("1. List your newest notes and files.")
+                               : "1. Search your notes and files for **" + joined(words) + "**.") +
+                "\n2. Open the best match and tell you what it says.";
   } else if (auto note = after_keyword(text, {"remember", "save a note", "note"}); note && !note->empty()) {
     work = note_steps(request, *note);
     plan_text = "1. Save a note: **" + first_words(*note, 6) + "**.";

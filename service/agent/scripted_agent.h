@@ -1,7 +1,9 @@
 #pragma once
 // The local stand-in for a language model: for each message it plans a real turn on the
 // user's own data, chosen by words in the message (listed in service/README.md):
-//   "find …" / "search …" / "look for …"  searches notes and Vault items, opens the first note
+//   "find …" / "search …" / "look for …" / "what do my notes say about …"
+//                                         searches notes and Vault files for the words that
+//                                         matter, quotes the best match that is text
 //   "remember …" / "note …" / "save …"     saves a note
 //   "email me …"                           asks for approval, then mails the account's own address
 //   "make a report" / "export … csv"       makes a file and links it for download
@@ -66,7 +68,7 @@ class ScriptedAgent {
 
  private:
   std::vector<Step> reply_steps(const std::string& markdown, bool with_summary);
-  std::vector<Step> search_steps(const AgentRequest& request, const std::string& query);
+  std::vector<Step> search_steps(const AgentRequest& request, const std::vector<std::string>& words);
   std::vector<Step> note_steps(const AgentRequest& request, const std::string& text);
   std::vector<Step> email_steps(const AgentRequest& request, const std::string& text);
   // scripted_agent_files.cpp: "make a report", "export … csv", "link to my file …".
@@ -95,8 +97,8 @@ class ScriptedAgent {
 // Splits text into the small deltas a model streams, never inside a UTF-8 character.
 std::vector<std::string> stream_pieces(const std::string& text, std::size_t size);
 
-// The words after the first of `keys` found at the start of a word in the message (any
-// case), trimmed of punctuation; nothing when none is there.
+// The words after the first of `keys` found as whole words in the message (any case),
+// trimmed of punctuation; nothing when none is there.
 std::optional<std::string> after_keyword(const std::string& text, std::initializer_list<const char*> keys);
 std::string first_words(const std::string& text, int count);
 

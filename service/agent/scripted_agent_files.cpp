@@ -105,7 +105,7 @@ std::vector<Step> ScriptedAgent::made_file_steps(const AgentRequest& request, bo
   const LinkOwner owner{request.user_id, request.profile_id};
   steps.push_back(action(
       [this, owner, csv, file_name, call_id]() {
-        const auto items = tools_.data.search(owner.profile_id, "", kItemsListed);
+        const auto items = tools_.data.search(vault::Owner{owner.user_id, owner.profile_id}, {}, kItemsListed);
         const std::string content = csv ? csv_of(items) : report_of(items);
         const std::string url =
             tools_.deliverables.publish(owner, file_name, csv ? "text/csv" : "text/markdown", content);

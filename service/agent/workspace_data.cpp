@@ -1,43 +1,30 @@
 #include "agent/workspace_data.h"
 
-#include <sstream>
+#include <glib.h>
 
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <tuple>
+
+#include "agent/search_words.h"
 #include "crypto/ulid.h"
 #include "storage/timestamps.h"
+#include "vault/indexer.h"
 
 namespace velto::agent {
 
 namespace {
 
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) {
-    std::string pattern = "%";
-    for (char c : word) {
-      if (c == '%' || c == '_' || c == '\\') pattern.push_back('\\');
-      pattern.push_back(c);
-    }
-    words.push_back(pattern + "%");
-  }
-  return words;
-}
+// How much of a file is searched and can be quoted: its start says what it is about, and one
+// search must not read a whole large file.
+constexpr std::size_t kTextBytes = 64 * 1024;
 
-// "(col LIKE ?n ESCAPE '\' AND …)" over the numbered word parameters 2…n+1.
-std::string all_words_clause(const std::string& column, std::size_t count) {
-  std::string clause = "1";
-  for (std::size_t i = 0; i < count; ++i)
-    clause += " AND " + column + " LIKE ?" + std::to_string(i + 2) + " ESCAPE '\\'";
-  return "(" + clause + ")";
-}
-
-std::string excerpt_of(const std::string& text) {
-  constexpr std::size_t kLength = 160;
-  if (text.size() <= kLength) return text;
-  std::size_t cut = kLength;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-  return text.substr(0, cut) + "…";
-}
+struct Candidate {
+  FoundItem found;
+  std::optional<vault::VaultItem> unread;  // a Vault item whose text is read once it is needed
+  int matches = 0;
+};
 
 }  // namespace
 
@@ -50,35 +37,58 @@ std::string WorkspaceData::save_note(const std::string& profile_id, const std::s
   return id;
 }
 
-std::optional<FoundItem> WorkspaceData::read_note(const std::string& profile_id, const std::string& id) {
-  auto query = db_.prepare("SELECT title, body FROM agent_notes WHERE profile_id = ? AND id = ?");
-  query.bind_all(profile_id, id);
-  if (!query.step()) return std::nullopt;
-  return FoundItem{id, query.text(0), "note", query.text(1)};
+std::string WorkspaceData::text_of(const vault::VaultItem& item) const {
+  if (!vault::claims_text(item)) return "";
+  std::ifstream in(vault_.payloads.path_of(item.id), std::ios::binary);
+  std::string head(kTextBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const gchar* end = nullptr;
+  if (g_utf8_validate(head.data(), static_cast<gssize>(head.size()), &end)) return head;
+  // Only a character cut in two by the end of what was read is forgiven: anything else is not text.
+  const auto whole = static_cast<std::size_t>(end - head.data());
+  if (head.size() < kTextBytes || head.size() - whole >= 4) return "";
+  head.resize(whole);
+  return head;
 }
 
-bool WorkspaceData::has_vault_items() {
-  auto query = db_.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'vault_items'");
-  return query.step();
-}
-
-std::vector<FoundItem> WorkspaceData::search(const std::string& profile_id, const std::string& query, int limit) {
-  const auto words = words_of(query);
-  std::vector<FoundItem> found;
-  auto run = [&](const std::string& sql, bool notes) {
-    auto rows = db_.prepare(sql);
-    rows.bind(1, profile_id);
-    for (std::size_t i = 0; i < words.size(); ++i) rows.bind(static_cast<int>(i + 2), words[i]);
-    while (rows.step() && static_cast<int>(found.size()) < limit)
-      found.push_back({rows.text(0), rows.text(1), notes ? "note" : rows.text(2), notes ? excerpt_of(rows.text(2)) : ""});
+std::vector<FoundItem> WorkspaceData::search(const vault::Owner& owner, const std::vector<std::string>& words,
+                                             int limit) {
+  std::vector<Candidate> candidates;
+  auto notes = db_.prepare("SELECT id, title, body, created_at FROM agent_notes WHERE profile_id = ?");
+  notes.bind_all(owner.profile_id);
+  while (notes.step())
+    candidates.push_back({{notes.text(0), notes.text(1), "note", notes.text(2), notes.integer(3)}, std::nullopt});
+  for (vault::VaultItem& item : vault_.items.readable_items(owner)) {
+    FoundItem found{item.id, item.name, item.kind, "", item.updated_at};
+    candidates.push_back({std::move(found), std::move(item)});
+  }
+  auto read = [this](Candidate& candidate) {
+    if (!candidate.unread) return;
+    candidate.found.text = text_of(*candidate.unread);
+    candidate.unread.reset();
   };
-  run("SELECT id, title, body FROM agent_notes WHERE profile_id = ?1 AND " +
-          all_words_clause("(title || ' ' || body)", words.size()) + " ORDER BY created_at DESC",
-      true);
-  if (has_vault_items())
-    run("SELECT id, name, kind FROM vault_items WHERE profile_id = ?1 AND kind IN ('file', 'note') AND " +
-            all_words_clause("name", words.size()) + " ORDER BY updated_at DESC",
-        false);
+
+  if (!words.empty()) {
+    std::vector<std::string> wanted;
+    for (const std::string& word : words) wanted.push_back(folded(word));
+    for (Candidate& candidate : candidates) {
+      read(candidate);
+      const std::string said = folded(candidate.found.name + "\n" + candidate.found.text);
+      for (const std::string& word : wanted) candidate.matches += said.find(word) != std::string::npos;
+    }
+    std::erase_if(candidates, [](const Candidate& candidate) { return candidate.matches == 0; });
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return std::tie(a.matches, a.found.changed_at, a.found.id) > std::tie(b.matches, b.found.changed_at, b.found.id);
+  });
+  if (candidates.size() > static_cast<std::size_t>(std::max(limit, 0))) candidates.resize(std::max(limit, 0));
+
+  std::vector<FoundItem> found;
+  for (Candidate& candidate : candidates) {
+    read(candidate);
+    found.push_back(std::move(candidate.found));
+  }
   return found;
 }
 

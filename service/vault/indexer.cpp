@@ -42,14 +42,6 @@ std::string extension_of(const std::string& name) {
   return dot == std::string::npos ? "" : lower(name.substr(dot + 1));
 }
 
-bool claims_text(const VaultItem& item, const std::string& extension) {
-  if (item.kind == "note") return true;
-  static const char* kTextExtensions[] = {"txt", "md", "csv", "tsv", "json", "log"};
-  for (const char* ext : kTextExtensions)
-    if (extension == ext) return true;
-  return lower(item.content_type).starts_with("text/");
-}
-
 // Valid UTF-8, allowing a character cut off at the end of the sniffed prefix.
 bool looks_like_utf8(const std::string& bytes, bool truncated) {
   const gchar* end = nullptr;
@@ -58,6 +50,15 @@ bool looks_like_utf8(const std::string& bytes, bool truncated) {
 }
 
 }  // namespace
+
+bool claims_text(const VaultItem& item) {
+  if (item.kind == "note") return true;
+  static const char* kTextExtensions[] = {"txt", "md", "csv", "tsv", "json", "log"};
+  const std::string extension = extension_of(item.name);
+  for (const char* ext : kTextExtensions)
+    if (extension == ext) return true;
+  return lower(item.content_type).starts_with("text/");
+}
 
 std::optional<std::string> unreadable_reason(const VaultItem& item, const ItemPayloads& payloads) {
   std::ifstream in(payloads.path_of(item.id), std::ios::binary);
@@ -76,7 +77,7 @@ std::optional<std::string> unreadable_reason(const VaultItem& item, const ItemPa
     if (claimed && !head.starts_with(signature.magic))
       return std::string("This file is not a readable ") + signature.label + ".";
   }
-  if (claims_text(item, extension) && !looks_like_utf8(head, head.size() == kSniffBytes))
+  if (claims_text(item) && !looks_like_utf8(head, head.size() == kSniffBytes))
     return "This file is not readable text.";
   return std::nullopt;
 }

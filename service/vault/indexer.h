@@ -14,6 +14,8 @@
 
 namespace velto::vault {
 
+// Whether the item says it holds text: a note, a text file's extension or a text type.
+bool claims_text(const VaultItem& item);
 // Why an item's content cannot be read into the context, or nothing when it can.
 std::optional<std::string> unreadable_reason(const VaultItem& item, const ItemPayloads& payloads);
 

@@ -46,12 +46,6 @@ json payload_of(const std::string& token) {
   return decoded ? json::parse(*decoded, nullptr, false) : json();
 }
 
-json byte_list(const std::string& text) {
-  json bytes = json::array();
-  for (unsigned char c : text) bytes.push_back(static_cast<int>(c));
-  return bytes;
-}
-
 TEST_F(AgentDeliverables, AReportAndACsvAreMadeAndDownloadedThroughTheirLinks) {
   ChatAccount who = chat_account(service());
   reply_to(service(), who.token, "remember the boiler is in the attic, sadly");

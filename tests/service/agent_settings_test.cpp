@@ -9,6 +9,7 @@
 
 #include "agent_test_support.h"
 #include "list_callers.h"
+#include "vault_fixture.h"
 
 namespace velto::test {
 namespace {
@@ -24,12 +25,6 @@ class AgentSetup : public QuickAgentSuite {
     return send(method, service().api() + path, body.is_null() ? "" : body.dump(), headers);
   }
 };
-
-json byte_list(const std::string& text) {
-  json bytes = json::array();
-  for (unsigned char c : text) bytes.push_back(static_cast<int>(c));
-  return bytes;
-}
 
 TEST_F(AgentSetup, CommandsAreTheOnesTheComposerRuns) {
   ChatAccount who = chat_account(service());

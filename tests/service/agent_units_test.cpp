@@ -1,6 +1,6 @@
 // The agent's pure pieces, linked directly: reading client frames, folding events into the
-// stored message, reading scenario files, cutting text into stream deltas and summing up a
-// conversation when it is compacted.
+// stored message, reading scenario files, cutting text into stream deltas, reading commands
+// and search words out of a request and summing up a conversation when it is compacted.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "agent/compaction.h"
 #include "agent/scenario_library.h"
 #include "agent/scripted_agent.h"
+#include "agent/search_words.h"
 #include "agent/turn_record.h"
 
 namespace velto::agent {
@@ -209,6 +210,36 @@ TEST(AgentRequests, TheUsersOwnWordsComeWithoutTheAttachmentBlocks) {
       {"Tell me about [System: things]\n", "Tell me about [System: things]\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(words_of_user(c.content), c.words) << c.content;
+}
+
+TEST(AgentRequests, ASearchLooksForTheWordsThatMatter) {
+  const struct {
+    std::string request;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"my notes about the ferry", {"ferry"}},
+      {"ferry", {"ferry"}},
+      {"my notes for Ferry times", {"Ferry", "times"}},
+      {"notes say about the ferry?", {"ferry"}},
+      {"the ferry's times, pier 3 (ferry-times.txt)", {"ferry", "times", "pier", "txt"}},
+      {"Grüße aus Köln über GRÜSSE", {"Grüße", "aus", "Köln", "über"}},
+      {"my notes", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(words_that_matter(c.request), c.words) << c.request;
+}
+
+TEST(AgentRequests, ACommandIsAWholeWordAnywhereInTheMessage) {
+  const struct {
+    std::string message;
+    std::optional<std::string> after;
+  } cases[] = {
+      {"Note: buy milk", "buy milk"},
+      {"please note the code is 42.", "the code is 42"},
+      {"What do my trip notes say?", std::nullopt},
+      {"my notes say: note this too", "this too"},
+      {"keynote slides", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(after_keyword(c.message, {"note"}), c.after) << c.message;
 }
 
 TEST(AgentCompaction, AnEarlierSummaryStaysAndEachLaterExchangeAddsALine) {

@@ -56,6 +56,12 @@ std::string test_bytes(std::size_t size, unsigned seed) {
   return out;
 }
 
+nlohmann::json byte_list(const std::string& bytes) {
+  nlohmann::json list = nlohmann::json::array();
+  for (unsigned char c : bytes) list.push_back(static_cast<int>(c));
+  return list;
+}
+
 nlohmann::json upload_request(const std::string& name, const std::string& bytes, std::int64_t chunk_size,
                               const std::string& content_type) {
   nlohmann::json metadata = {{"content_sha256", sha256_hex(bytes)}};

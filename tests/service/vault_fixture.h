@@ -29,6 +29,8 @@ VaultUser vault_user(const ServiceProcess& service, const std::string& email);
 VaultUser other_profile(const VaultUser& user, const std::string& name);
 
 std::string sha256_hex(const std::string& bytes);
+// An item payload as the item routes take it: a JSON list of byte values.
+nlohmann::json byte_list(const std::string& bytes);
 // Deterministic bytes that differ at every position of a chunk.
 std::string test_bytes(std::size_t size, unsigned seed = 1);
 
