@@ -50,6 +50,21 @@ describe("SessionGate", () => {
     await waitFor(() => expect(screen.getByText("app for Ada Lovelace (live)")).toBeTruthy());
   });
 
+  it("keeps the remembered user and the device's mark while the service fails", async () => {
+    localStorage.setItem(AUTH_KNOWN_KEY, "1");
+    localStorage.setItem(SESSION_USER_KEY, JSON.stringify({ id: "u1", email: user.email, name: "Ada" }));
+    vi.resetModules();
+    const { SessionGate: FreshGate } = await import("./SessionGate");
+    const { refetchSession: freshRefetch } = await import("../../account/sessionState");
+    fakeFetch(() => json({ error: { code: "AUTH_UNAVAILABLE", message: "Sign-in is starting" } }, 503, { "Retry-After": "0" }));
+    render(<FreshGate>{(who, session) => <p>{`app for ${who.name} (${session ? "live" : "remembered"})`}</p>}</FreshGate>);
+    await freshRefetch();
+    expect(screen.getByText("app for Ada (remembered)")).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Sign in" })).toBeNull();
+    expect(localStorage.getItem(AUTH_KNOWN_KEY)).toBe("1");
+    expect(JSON.parse(localStorage.getItem(SESSION_USER_KEY)!).name).toBe("Ada");
+  });
+
   it("keeps waiting, not signing out, when the first check cannot reach the service", async () => {
     // A window that has not heard from the service yet: fresh session state.
     vi.resetModules();

@@ -5,7 +5,7 @@ import { lazy, Suspense, useEffect, useRef, type ReactNode } from "react";
 import { CardSkeleton, FrameSkeleton } from "../../ui";
 import { identifyUser } from "../../telemetry/analytics";
 import { clearAuthKnown, getAuthKnown, setAuthKnown } from "../../account/deviceMarks";
-import { refetchSession, useSession } from "../../account/sessionState";
+import { couldNotCheck, refetchSession, useSession } from "../../account/sessionState";
 import { watchSession } from "./sessionWatch";
 import type { SessionData, UserSnapshot } from "../../account/types";
 import { clearCachedSessionUser, getCachedSessionUser, setCachedSessionUser } from "../../account/userSnapshot";
@@ -19,8 +19,9 @@ export interface SessionGateProps {
 
 export function SessionGate({ children }: SessionGateProps) {
   const { data, isPending, error } = useSession();
-  // Unreachable is not signed out: the check simply has not answered yet.
-  const answered = !isPending && !(data === null && error?.status === 0);
+  // A check that could not reach the service (or found it failing) is not signed out: it
+  // simply has not answered yet.
+  const answered = !isPending && !(data === null && couldNotCheck(error));
   const signedOutLatch = useRef(false);
   if (data) signedOutLatch.current = false;
   else if (answered) signedOutLatch.current = true;
