@@ -1,4 +1,4 @@
-import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { deferred, fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { SessionGate } from "./SessionGate";
@@ -65,18 +65,31 @@ describe("SessionGate", () => {
     expect(JSON.parse(localStorage.getItem(SESSION_USER_KEY)!).name).toBe("Ada");
   });
 
-  it("keeps waiting, not signing out, when the first check cannot reach the service", async () => {
+  it("says the service cannot be reached on a device that never signed in, and tries again on its own and when asked", async () => {
     // A window that has not heard from the service yet: fresh session state.
     vi.resetModules();
     const { SessionGate: FreshGate } = await import("./SessionGate");
     const { refetchSession: freshRefetch } = await import("../../account/sessionState");
-    fakeFetch(() => {
-      throw new TypeError("Failed to fetch");
+    let listening = false;
+    const { callsTo } = fakeFetch(() => {
+      if (!listening) throw new TypeError("Failed to fetch");
+      return json(null);
     });
     render(<FreshGate>{() => <p>app</p>}</FreshGate>);
     await freshRefetch();
-    expect(screen.getByRole("status")).toBeTruthy();
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Could not reach Velto");
     expect(screen.queryByRole("heading", { name: "Sign in" })).toBeNull();
     expect(screen.queryByText("app")).toBeNull();
+
+    // Unasked, it reads again after a pause.
+    const first = callsTo("/api/auth/get-session").length;
+    await waitFor(() => expect(callsTo("/api/auth/get-session").length).toBeGreaterThan(first), { timeout: 3_000 });
+
+    // "Try again" reads at once; the service now answers, and there is no session.
+    listening = true;
+    fireEvent.click(await screen.findByRole("button", { name: "Try again" }));
+    expect(await screen.findByRole("heading", { name: "Sign in" })).toBeTruthy();
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 });
