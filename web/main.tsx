@@ -23,6 +23,8 @@ import { ProfileProvider } from "./account/profiles/ProfileProvider";
 import { createQueryClient } from "./platform/queryClient";
 import { reportError } from "./platform/errors/reportError";
 import { applyWindowTheme } from "./platform/shell/windowTheme";
+import { isDesktopShell } from "./platform/shell/native";
+import { followWindowFocus } from "./platform/shell/windowFocus";
 import { afterTwoFrames, hideSplashWhenReady } from "./app/boot/splash";
 import { installDebugInstrumentation, recordExternalLink } from "./telemetry/debugLog/instrumentation";
 import { applyStoredPalette, setFailureReporter, ThemeProvider, Toaster, TooltipProvider } from "./ui";
@@ -42,7 +44,10 @@ setFailureReporter((error, fallback) => reportError(error, { fallback }));
 installAccountDataHandlers();
 
 // 4. The profiles and the active profile's agent configuration, while the code still loads.
+//    Inside the shell, coming back to the window from another application counts as coming
+//    back to the page, so stale data is read again.
 const queryClient = createQueryClient();
+if (isDesktopShell()) followWindowFocus();
 void prefetchStartData(queryClient);
 
 // 5. The screens people open next, once the first frames are out.
