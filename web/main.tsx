@@ -16,6 +16,7 @@ import { openLaunchLinks } from "./app/boot/phoneDeepLinks";
 import { ProfileSwitchPrefetch } from "./app/boot/ProfileSwitchPrefetch";
 import { rootErrorOptions } from "./app/boot/renderErrors";
 import { startScreenAnalytics } from "./app/boot/screenAnalytics";
+import { ThemeShortcut } from "./app/boot/ThemeShortcut";
 import { prefetchStartData } from "./app/boot/startPrefetch";
 import { AppFrame } from "./app/frame/AppFrame";
 import { preloadBackgroundScreens } from "./app/frame/screens";
@@ -84,6 +85,7 @@ createRoot(document.getElementById("root")!, rootErrorOptions).render(
   <StrictMode>
     <PersistedQueryProvider client={queryClient} onRestored={() => markCacheRestored()}>
       <ThemeProvider defaultTheme="system" onThemeChange={applyWindowTheme}>
+        <ThemeShortcut />
         <TooltipProvider>
           <ExternalLinkInterceptor />
           <SignedInApp />
