@@ -16,6 +16,7 @@ import { openLaunchLinks } from "./app/boot/phoneDeepLinks";
 import { ProfileSwitchPrefetch } from "./app/boot/ProfileSwitchPrefetch";
 import { rootErrorOptions } from "./app/boot/renderErrors";
 import { startScreenAnalytics } from "./app/boot/screenAnalytics";
+import { ThemeShortcut } from "./app/boot/ThemeShortcut";
 import { prefetchStartData } from "./app/boot/startPrefetch";
 import { AppFrame } from "./app/frame/AppFrame";
 import { preloadBackgroundScreens } from "./app/frame/screens";
@@ -23,6 +24,8 @@ import { ProfileProvider } from "./account/profiles/ProfileProvider";
 import { createQueryClient } from "./platform/queryClient";
 import { reportError } from "./platform/errors/reportError";
 import { applyWindowTheme } from "./platform/shell/windowTheme";
+import { isDesktopShell } from "./platform/shell/native";
+import { followWindowFocus } from "./platform/shell/windowFocus";
 import { afterTwoFrames, hideSplashWhenReady } from "./app/boot/splash";
 import { installDebugInstrumentation, recordExternalLink } from "./telemetry/debugLog/instrumentation";
 import { applyStoredPalette, setFailureReporter, ThemeProvider, Toaster, TooltipProvider } from "./ui";
@@ -42,7 +45,10 @@ setFailureReporter((error, fallback) => reportError(error, { fallback }));
 installAccountDataHandlers();
 
 // 4. The profiles and the active profile's agent configuration, while the code still loads.
+//    Inside the shell, coming back to the window from another application counts as coming
+//    back to the page, so stale data is read again.
 const queryClient = createQueryClient();
+if (isDesktopShell()) followWindowFocus();
 void prefetchStartData(queryClient);
 
 // 5. The screens people open next, once the first frames are out.
@@ -79,6 +85,7 @@ createRoot(document.getElementById("root")!, rootErrorOptions).render(
   <StrictMode>
     <PersistedQueryProvider client={queryClient} onRestored={() => markCacheRestored()}>
       <ThemeProvider defaultTheme="system" onThemeChange={applyWindowTheme}>
+        <ThemeShortcut />
         <TooltipProvider>
           <ExternalLinkInterceptor />
           <SignedInApp />

@@ -17,18 +17,27 @@ describe("sessionFromReply", () => {
 });
 
 describe("refetchSession", () => {
-  it("reads the session; an unreachable service keeps what was known", async () => {
-    let reachable = true;
-    fakeFetch(() => {
-      if (!reachable) throw new TypeError("Failed to fetch");
-      return json({ session: { id: "s1" }, user });
-    });
+  // After a good read, a later one fails: only a reply that there is no session signs out.
+  const failingReads: { name: string; reply: () => Response | Promise<Response>; kept: boolean }[] = [
+    { name: "an unreachable service", reply: () => Promise.reject(new TypeError("Failed to fetch")), kept: true },
+    { name: "a server error", reply: () => json({ error: { message: "boom" } }, 500), kept: true },
+    { name: "a plain 503", reply: () => json({ error: { message: "down" } }, 503), kept: true },
+    {
+      name: "sign-in that is not up yet",
+      reply: () => json({ error: { code: "AUTH_UNAVAILABLE", message: "starting" } }, 503, { "Retry-After": "0" }),
+      kept: true,
+    },
+    { name: "a refused session", reply: () => json({ error: { code: "UNAUTHORIZED", message: "no" } }, 401), kept: false },
+    { name: "a reply without a session", reply: () => json(null), kept: false },
+  ];
+  it.each(failingReads)("$name → the session is kept: $kept", async ({ reply, kept }) => {
+    let failing = false;
+    fakeFetch(() => (failing ? reply() : json({ session: { id: "s1" }, user })));
     await refetchSession();
     expect(getSessionState()).toMatchObject({ data: { session: { id: "s1" } }, isPending: false });
-    reachable = false;
+    failing = true;
     await refetchSession();
-    expect(getSessionState().data?.session.id).toBe("s1");
-    expect(getSessionState().error?.status).toBe(0);
+    expect(getSessionState().data?.session.id ?? null).toBe(kept ? "s1" : null);
   });
 
   it("joins a read in flight and reads once more after it, so the last answer is current", async () => {

@@ -34,13 +34,21 @@ export function sessionFromReply(reply: unknown): SessionData | null {
   return { session, user };
 }
 
+/**
+ * A failed read that says nothing about the session: the service could not be reached, failed
+ * itself, or its sign-in part is not up yet. Only a reply that there is no session signs out.
+ */
+export function couldNotCheck(error: AuthError | null): boolean {
+  if (!error) return false;
+  return error.status === 0 || error.status >= 500 || error.code === "AUTH_UNAVAILABLE";
+}
+
 async function readOnce(): Promise<void> {
   setState({ isChecking: true });
   const reply = await callAuth<unknown>("/get-session");
   if (reply.error) {
-    // An unreachable service says nothing about the session: keep what we had. A refusal means
-    // there is none.
-    if (reply.error.status === 0) setState({ isPending: false, isChecking: false, error: reply.error });
+    // A read that could not check keeps what we had; a refusal means there is no session.
+    if (couldNotCheck(reply.error)) setState({ isPending: false, isChecking: false, error: reply.error });
     else setState({ data: null, isPending: false, isChecking: false, error: reply.error });
     return;
   }

@@ -7,11 +7,17 @@ export type Platform = "web" | "desktop" | "ios" | "android";
 /** Removes a listener added with `ShellBridge.listen`. */
 export type Unlisten = () => void;
 
+/** What a listener added with `ShellBridge.listen` is called with: the event and its payload. */
+export interface ShellEvent {
+  event: string;
+  payload: unknown;
+}
+
 /** The object the desktop shell injects as `window.__VELTO__`. */
 export interface ShellBridge {
   /** Runs a native command; resolves with its result or rejects with its error text. */
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (payload: unknown) => void): Unlisten | Promise<Unlisten>;
+  listen(event: string, handler: (message: ShellEvent) => void): Unlisten;
   emit(event: string, payload?: unknown): void | Promise<void>;
 }
 

@@ -25,7 +25,7 @@ export function EmptyState({ title, message, icon, action, className }: EmptySta
         {message != null && <p className="text-sm text-muted-foreground">{message}</p>}
       </div>
       {action && (
-        <Button variant="secondary" onClick={action.onClick} className="mt-1">
+        <Button variant="secondary" onClick={action.onClick} busy={action.busy} busyLabel={action.busyLabel} className="mt-1">
           {action.label}
         </Button>
       )}

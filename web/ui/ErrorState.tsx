@@ -24,7 +24,7 @@ export function ErrorState({ title, message, action, className }: ErrorStateProp
         {message != null && <p className="text-sm text-muted-foreground">{message}</p>}
       </div>
       {action && (
-        <Button variant="outline" onClick={action.onClick} className="mt-1">
+        <Button variant="outline" onClick={action.onClick} busy={action.busy} busyLabel={action.busyLabel} className="mt-1">
           {action.label}
         </Button>
       )}

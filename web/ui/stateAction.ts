@@ -2,4 +2,7 @@
 export interface StateAction {
   label: string;
   onClick(): void;
+  /** The action runs: the button is disabled and says `busyLabel`. */
+  busy?: boolean;
+  busyLabel?: string;
 }

@@ -1,5 +1,6 @@
 // The signed-in session in the browser: the "Confirm it's you" prompt repeating a refused
-// request, profiles created and switched, and sign-out clearing what it must.
+// request, profiles created and switched, a sign-in service that is briefly unavailable, and
+// sign-out clearing what it must.
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, type Account } from "../support/account";
@@ -63,6 +64,34 @@ describe("profiles", () => {
     const list = await page.evaluate(async () => (await fetch("http://127.0.0.1:8686/api/auth/profiles", { credentials: "include" })).json());
     const work = list.profiles.find((profile: { name: string }) => profile.name === "Work");
     expect(list.activeProfileId).toBe(work.id);
+    await close();
+  });
+});
+
+describe("a sign-in service that is briefly unavailable", () => {
+  test("keeps the user signed in and on the device, and the next read finds the session again", async () => {
+    const { page, close } = await signedInPage();
+    const sessionReads: number[] = [];
+    page.on("response", (response) => {
+      if (response.url().includes("/api/auth/get-session")) sessionReads.push(response.status());
+    });
+    await service.injectFault({ path: "/api/auth/get-session", method: "GET", kind: "auth_unavailable", times: 20 });
+    try {
+      await page.reload();
+      // The read waits out "AUTH_UNAVAILABLE" four times, then gives up for now.
+      await expect.poll(() => sessionReads.filter((status) => status === 503).length, { timeout: 30_000 }).toBeGreaterThanOrEqual(4);
+      await page.waitForTimeout(500);
+      expect(await page.getByRole("heading", { name: "Sign in" }).count()).toBe(0);
+      expect(await page.getByTestId("user-name").textContent()).toBe(account.name);
+      const kept = await page.evaluate(() => ({ ...localStorage }));
+      expect(kept["velto.auth.known"]).toBe("1");
+      expect(JSON.parse(kept["velto.auth.session-user"]).email).toBe(account.email);
+    } finally {
+      await service.clearFaults();
+    }
+    // Read again on its own, the session answers.
+    await expect.poll(() => sessionReads.includes(200), { timeout: 40_000 }).toBe(true);
+    expect(await page.getByTestId("user-name").textContent()).toBe(account.name);
     await close();
   });
 });

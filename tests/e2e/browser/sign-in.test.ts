@@ -51,6 +51,25 @@ async function enterCode(page: Page, code: string): Promise<void> {
   await page.getByRole("button", { name: "Sign in", exact: true }).click();
 }
 
+describe("the theme key", () => {
+  test("switches the theme on the sign-in screen, but not while typing the address", async () => {
+    const { context, page } = await openApp(browser, service);
+    const heading = page.getByRole("heading", { name: "Sign in" });
+    await heading.waitFor();
+    const dark = () => page.evaluate(() => document.documentElement.classList.contains("dark"));
+    const before = await dark();
+
+    await page.getByLabel("Email").fill("ada@example.com");
+    await page.getByLabel("Email").press("d");
+    expect(await dark()).toBe(before);
+
+    await heading.click();
+    await page.keyboard.press("d");
+    await expect.poll(dark).toBe(!before);
+    await context.close();
+  });
+});
+
 describe("sign-up", () => {
   test("the verification link from the mailbox, then \"I've verified my email\" signs in", async () => {
     const account = newAccount("signup");

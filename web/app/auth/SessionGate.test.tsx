@@ -1,4 +1,4 @@
-import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { deferred, fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { SessionGate } from "./SessionGate";
@@ -50,18 +50,46 @@ describe("SessionGate", () => {
     await waitFor(() => expect(screen.getByText("app for Ada Lovelace (live)")).toBeTruthy());
   });
 
-  it("keeps waiting, not signing out, when the first check cannot reach the service", async () => {
+  it("keeps the remembered user and the device's mark while the service fails", async () => {
+    localStorage.setItem(AUTH_KNOWN_KEY, "1");
+    localStorage.setItem(SESSION_USER_KEY, JSON.stringify({ id: "u1", email: user.email, name: "Ada" }));
+    vi.resetModules();
+    const { SessionGate: FreshGate } = await import("./SessionGate");
+    const { refetchSession: freshRefetch } = await import("../../account/sessionState");
+    fakeFetch(() => json({ error: { code: "AUTH_UNAVAILABLE", message: "Sign-in is starting" } }, 503, { "Retry-After": "0" }));
+    render(<FreshGate>{(who, session) => <p>{`app for ${who.name} (${session ? "live" : "remembered"})`}</p>}</FreshGate>);
+    await freshRefetch();
+    expect(screen.getByText("app for Ada (remembered)")).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Sign in" })).toBeNull();
+    expect(localStorage.getItem(AUTH_KNOWN_KEY)).toBe("1");
+    expect(JSON.parse(localStorage.getItem(SESSION_USER_KEY)!).name).toBe("Ada");
+  });
+
+  it("says the service cannot be reached on a device that never signed in, and tries again on its own and when asked", async () => {
     // A window that has not heard from the service yet: fresh session state.
     vi.resetModules();
     const { SessionGate: FreshGate } = await import("./SessionGate");
     const { refetchSession: freshRefetch } = await import("../../account/sessionState");
-    fakeFetch(() => {
-      throw new TypeError("Failed to fetch");
+    let listening = false;
+    const { callsTo } = fakeFetch(() => {
+      if (!listening) throw new TypeError("Failed to fetch");
+      return json(null);
     });
     render(<FreshGate>{() => <p>app</p>}</FreshGate>);
     await freshRefetch();
-    expect(screen.getByRole("status")).toBeTruthy();
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Could not reach Velto");
     expect(screen.queryByRole("heading", { name: "Sign in" })).toBeNull();
     expect(screen.queryByText("app")).toBeNull();
+
+    // Unasked, it reads again after a pause.
+    const first = callsTo("/api/auth/get-session").length;
+    await waitFor(() => expect(callsTo("/api/auth/get-session").length).toBeGreaterThan(first), { timeout: 3_000 });
+
+    // "Try again" reads at once; the service now answers, and there is no session.
+    listening = true;
+    fireEvent.click(await screen.findByRole("button", { name: "Try again" }));
+    expect(await screen.findByRole("heading", { name: "Sign in" })).toBeTruthy();
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 });

@@ -1,11 +1,13 @@
 // What the root shows for the sign-in session: the sign-in screen once a check has found no
 // session (and until one exists), the application for a signed-in user, and while the first
-// check runs either the application for the user this device remembers or a frame skeleton.
+// check runs either the application for the user this device remembers or a frame skeleton;
+// with no one to show, a check that cannot reach the service says so.
 import { lazy, Suspense, useEffect, useRef, type ReactNode } from "react";
 import { CardSkeleton, FrameSkeleton } from "../../ui";
 import { identifyUser } from "../../telemetry/analytics";
 import { clearAuthKnown, getAuthKnown, setAuthKnown } from "../../account/deviceMarks";
-import { refetchSession, useSession } from "../../account/sessionState";
+import { couldNotCheck, refetchSession, useSession } from "../../account/sessionState";
+import { ServiceUnreachable } from "./ServiceUnreachable";
 import { watchSession } from "./sessionWatch";
 import type { SessionData, UserSnapshot } from "../../account/types";
 import { clearCachedSessionUser, getCachedSessionUser, setCachedSessionUser } from "../../account/userSnapshot";
@@ -18,9 +20,10 @@ export interface SessionGateProps {
 }
 
 export function SessionGate({ children }: SessionGateProps) {
-  const { data, isPending, error } = useSession();
-  // Unreachable is not signed out: the check simply has not answered yet.
-  const answered = !isPending && !(data === null && error?.status === 0);
+  const { data, isPending, isChecking, error } = useSession();
+  // A check that could not reach the service (or found it failing) is not signed out: it
+  // simply has not answered yet.
+  const answered = !isPending && !(data === null && couldNotCheck(error));
   const signedOutLatch = useRef(false);
   if (data) signedOutLatch.current = false;
   else if (answered) signedOutLatch.current = true;
@@ -58,5 +61,6 @@ export function SessionGate({ children }: SessionGateProps) {
   }
   const snapshot = getAuthKnown() ? getCachedSessionUser() : null;
   if (snapshot) return <>{children(snapshot, null)}</>;
+  if (!isPending && couldNotCheck(error)) return <ServiceUnreachable checking={isChecking} onRetry={() => void refetchSession()} />;
   return <FrameSkeleton />;
 }

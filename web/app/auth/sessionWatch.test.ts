@@ -1,6 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { notifySessionChanged } from "../../account/sessionSignal";
+import { getSessionState, refetchSession } from "../../account/sessionState";
+import { fakeFetch, json } from "../../platform/testing/fakeFetch";
 import { watchSession } from "./sessionWatch";
 
 let stop = () => {};
@@ -34,5 +36,34 @@ describe("watchSession", () => {
     stop();
     window.dispatchEvent(new Event("online"));
     expect(refetch).toHaveBeenCalledTimes(2);
+  });
+
+  it("while a read cannot reach the service, reads again after 1 s, 2 s, 4 s …, and stops once one answers", async () => {
+    vi.useFakeTimers();
+    try {
+      let reachable = false;
+      const { callsTo } = fakeFetch(() => {
+        if (!reachable) throw new TypeError("Failed to fetch");
+        return json(null);
+      });
+      const reads = () => callsTo("/api/auth/get-session").length;
+      stop = watchSession();
+      await refetchSession();
+      expect(reads()).toBe(1);
+      for (const [pause, total] of [[1_000, 2], [2_000, 3], [4_000, 4]]) {
+        await vi.advanceTimersByTimeAsync(pause - 1);
+        expect(reads()).toBe(total - 1);
+        await vi.advanceTimersByTimeAsync(1);
+        expect(reads()).toBe(total);
+      }
+      reachable = true;
+      await vi.advanceTimersByTimeAsync(8_000);
+      expect(reads()).toBe(5);
+      expect(getSessionState()).toMatchObject({ data: null, error: null });
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(reads()).toBe(5);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

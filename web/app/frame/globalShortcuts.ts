@@ -1,6 +1,6 @@
 // What a key press anywhere in the application frame does. The screens handle their own
-// shortcuts (chat, canvas, files) and the theme provider handles "toggle-theme"; this is the
-// rest, decided apart from the effect so the rules read as one table.
+// shortcuts (chat, canvas, files) and the root handles "toggle-theme" on every screen; this is
+// the rest, decided apart from the effect so the rules read as one table.
 import type { AppView } from "../../navigation/types";
 import { isEditableTarget } from "../../ui/isEditableTarget";
 import { matchesBinding, matchesShortcut, type ShortcutBinding, type ShortcutId } from "../../navigation/shortcuts";
@@ -9,8 +9,7 @@ export type FrameCommand =
   | { kind: "navigate"; view: AppView }
   | { kind: "open-shortcuts" }
   | { kind: "toggle-tasks" }
-  | { kind: "toggle-sidebar" }
-  | { kind: "focus-composer" };
+  | { kind: "toggle-sidebar" };
 
 const NAVIGATION: ReadonlyArray<[ShortcutId, AppView]> = [
   ["go-home", "home"],
@@ -35,7 +34,6 @@ export function frameCommandFor(event: KeyboardEvent, state: FrameShortcutState)
     if (matchesShortcut(event, id)) return { kind: "navigate", view };
   }
   if (matchesShortcut(event, "open-shortcuts")) return { kind: "open-shortcuts" };
-  if (matchesShortcut(event, "focus-composer")) return { kind: "focus-composer" };
   if (state.hasWaitingRun && matchesShortcut(event, "toggle-tasks")) return { kind: "toggle-tasks" };
   if (matchesBinding(event, TOGGLE_SIDEBAR)) return { kind: "toggle-sidebar" };
   return null;

@@ -7,7 +7,6 @@ import { SHORTCUT_BINDINGS_KEY } from "../../navigation/shortcuts";
 import type { AppView } from "../../navigation/types";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
 import { useGlobalShortcuts } from "./useGlobalShortcuts";
-import { onComposerFocusRequest } from "../../chat/composer/composerFocus";
 
 interface Press {
   key: string;
@@ -49,7 +48,7 @@ describe("frameCommandFor", () => {
     { name: "Ctrl+, goes to Settings", press: { key: ",", ctrl: true }, command: { kind: "navigate", view: "settings" } },
     { name: "Ctrl+/ opens the shortcuts", press: { key: "/", ctrl: true }, command: { kind: "open-shortcuts" } },
     { name: "Ctrl+B toggles the sidebar", press: { key: "b", ctrl: true }, command: { kind: "toggle-sidebar" } },
-    { name: "Ctrl+J jumps to the composer", press: { key: "j", ctrl: true }, command: { kind: "focus-composer" } },
+    { name: "Ctrl+J is the chat screen's", press: { key: "j", ctrl: true }, command: null },
     { name: "Cmd+Shift+B is not Mod+B", press: { key: "B", meta: true, shift: true }, command: null },
     { name: "a bare 2 is not Mod+2", press: { key: "2" }, command: null },
     { name: "Ctrl+Alt+2 is not Mod+2", press: { key: "2", ctrl: true, alt: true }, command: null },
@@ -122,15 +121,12 @@ describe("useGlobalShortcuts", () => {
     expect(useSettingsStore.getState().view).toBe("shortcuts");
   });
 
-  it("Mod+J from another screen goes home, and the composer shown there takes the caret", () => {
+  it("leaves Mod+J to the screens: another screen stays where it is", () => {
     useAppStore.setState({ appView: "settings" });
     mount();
-    keyDown({ key: "j", ctrl: true });
-    expect(useAppStore.getState().appView).toBe("home");
-    const focus = vi.fn();
-    const stop = onComposerFocusRequest(focus);
-    expect(focus).toHaveBeenCalledTimes(1);
-    stop();
+    const event = keyDown({ key: "j", ctrl: true });
+    expect(useAppStore.getState().appView).toBe("settings");
+    expect(event.defaultPrevented).toBe(false);
   });
 
   it("hands Mod+B to the layout", () => {

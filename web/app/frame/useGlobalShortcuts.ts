@@ -1,10 +1,7 @@
 // Binds the frame's shortcuts to the window for as long as the frame is shown.
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { useAppStore } from "../../navigation/appStore";
-import { matchesShortcut } from "../../navigation/shortcuts";
 import { useSettingsStore } from "../../navigation/settingsStore";
-import { useToggleThemeShortcut } from "../../ui";
-import { requestComposerFocus } from "../../chat/composer/composerFocus";
 import { frameCommandFor, type FrameCommand } from "./globalShortcuts";
 
 export interface GlobalShortcutOptions {
@@ -33,11 +30,6 @@ function run(command: FrameCommand, toggleSidebar: () => void): void {
     case "toggle-sidebar":
       toggleSidebar();
       return;
-    case "focus-composer":
-      // From elsewhere home opens first; the request waits for its composer.
-      if (app.appView !== "home") app.navigate("home");
-      requestComposerFocus();
-      return;
   }
 }
 
@@ -48,8 +40,6 @@ export function useGlobalShortcuts(options: GlobalShortcutOptions): void {
   useLayoutEffect(() => {
     latest.current = options;
   });
-
-  useToggleThemeShortcut((event) => matchesShortcut(event, "toggle-theme"));
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {

@@ -196,3 +196,19 @@ describe("Esc stops a running reply", () => {
     expect(chat.actions.stopStreaming).not.toHaveBeenCalled();
   });
 });
+
+describe("Mod+J", () => {
+  it("puts the caret in the composer", async () => {
+    renderHome();
+    await settle();
+    const elsewhere = document.createElement("button");
+    document.body.append(elsewhere);
+    elsewhere.focus();
+    const event = new KeyboardEvent("keydown", { key: "j", ctrlKey: true, bubbles: true, cancelable: true });
+    act(() => void document.body.dispatchEvent(event));
+    await settle();
+    expect(document.activeElement).toBe(box());
+    expect(event.defaultPrevented).toBe(true);
+    elsewhere.remove();
+  });
+});

@@ -21,6 +21,7 @@ import { HomeErrors } from "./HomeErrors";
 import { readHomeHasChat, rememberHomeHasChat, showsConversation } from "./homeLayout";
 import { IncognitoBanner } from "./IncognitoBanner";
 import { Suggestions } from "./Suggestions";
+import { useFocusComposerShortcut } from "./useFocusComposerShortcut";
 import { useStopShortcut } from "./useStopShortcut";
 
 const DROP_STATUSES = new Set(["connected", "thinking", "streaming", "connecting", "error"]);
@@ -61,6 +62,7 @@ export default function HomePage() {
   }, [pendingPrompt]);
 
   useStopShortcut(connection.isPendingTurn, actions.stopStreaming);
+  useFocusComposerShortcut(() => composerRef.current?.focus());
 
   const activeId = session.activeSessionId;
   const storedMessageCount = session.current?.messageCount ?? 0;

@@ -6,7 +6,10 @@ import * as analytics from "../../../telemetry/analytics";
 import { resetVaultAccessToken } from "../../../platform/http/accessToken";
 import { initialAppState, useAppStore } from "../../../navigation/appStore";
 import { ProfileContext, type ProfileContextValue } from "../../../account/profiles/profileContext";
-import { reportAssistantTurnFinished } from "./assistantSignals";
+import { AgentChatContext } from "../../../chat/agentChatContext";
+import type { ChatController } from "../../../chat/chatController";
+import type { ChatEventHandlers, ChatMessage } from "../../../chat/types";
+import { testChatValue } from "../../../chat/testing/ChatTestProvider";
 import { OnboardingFlow } from "./OnboardingFlow";
 
 const workflow = { id: "wf 1", label: "Invoice filing", editable: true, is_system: false, next_run: { label: "Monday 9:00" } };
@@ -30,15 +33,34 @@ function setup({ succeeded = true, completeFails = false } = {}) {
   const onLeave = vi.fn();
   const profiles = { completeOnboarding } as unknown as ProfileContextValue;
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
+  // The chat as onboarding sees it: its transcript, and the events it hands to subscribers.
+  const subscribers = new Set<Partial<ChatEventHandlers>>();
+  const controller = {
+    subscribe: (handlers: Partial<ChatEventHandlers>) => {
+      subscribers.add(handlers);
+      return () => subscribers.delete(handlers);
+    },
+  } as unknown as ChatController;
+  const flow = (messages: ChatMessage[]) => (
     <QueryClientProvider client={queryClient}>
       <ProfileContext.Provider value={profiles}>
-        <OnboardingFlow profileId="p1" onLeave={onLeave} />
+        <AgentChatContext.Provider value={{ value: testChatValue({ session: { messages } }), controller }}>
+          <OnboardingFlow profileId="p1" onLeave={onLeave} />
+        </AgentChatContext.Provider>
       </ProfileContext.Provider>
-    </QueryClientProvider>,
+    </QueryClientProvider>
   );
+  const { rerender } = render(flow([]));
   const steps = () => track.mock.calls.filter(([event]) => event === "onboarding_step_reached").map(([, props]) => props?.step);
-  return { service, completeOnboarding, onLeave, steps, succeed: () => (runs = [successRun]) };
+  return {
+    service,
+    completeOnboarding,
+    onLeave,
+    steps,
+    succeed: () => (runs = [successRun]),
+    turnFinished: () => subscribers.forEach((handlers) => handlers.onTurnComplete?.()),
+    showMessages: (messages: ChatMessage[]) => rerender(flow(messages)),
+  };
 }
 
 beforeEach(() => {
@@ -68,15 +90,33 @@ describe("OnboardingFlow", () => {
   });
 
   it("looks for the first job again each time the assistant finishes a turn", async () => {
-    const { service, succeed, completeOnboarding } = setup({ succeeded: false });
+    const { service, succeed, completeOnboarding, turnFinished } = setup({ succeeded: false });
     await waitFor(() => expect(service.callsTo("/v1/agent/workflows/wf%201/runs")).toHaveLength(1));
     expect(screen.getByRole("button", { name: "Skip for now" })).toBeTruthy();
     expect(completeOnboarding).not.toHaveBeenCalled();
 
     succeed();
-    act(() => reportAssistantTurnFinished());
+    act(() => turnFinished());
     await screen.findByRole("button", { name: "Open Velto" });
     expect(completeOnboarding).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps its welcome over the chat until the assistant's first words arrive", async () => {
+    const { showMessages } = setup({ succeeded: false });
+    const intro = () => screen.queryByRole("status", { name: "Getting Velto ready" });
+    expect(intro()).toBeTruthy();
+    const at = Date.now();
+    showMessages([{ id: "m1", role: "user", content: "Hello", createdAt: at }]);
+    showMessages([
+      { id: "m1", role: "user", content: "Hello", createdAt: at },
+      { id: "m2", role: "assistant", content: " \n", createdAt: at },
+    ]);
+    expect(intro()).toBeTruthy();
+    showMessages([
+      { id: "m1", role: "user", content: "Hello", createdAt: at },
+      { id: "m2", role: "assistant", content: "Hi! What shall we do first?", createdAt: at },
+    ]);
+    await waitFor(() => expect(intro()).toBeNull());
   });
 
   it("Skip for now marks the profile complete, goes home and leaves", async () => {

@@ -10,7 +10,7 @@ import { useProfiles } from "../../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "../ScreenErrorBoundary";
 import { ScreenSkeleton } from "../ScreenSkeleton";
 import { SCREENS } from "../screens";
-import { onAssistantTurnFinished } from "./assistantSignals";
+import { useChatEvents } from "../../../chat";
 import { CelebrationCard } from "./CelebrationCard";
 import { firstJobQuery } from "./firstJobQuery";
 import { OnboardingIntro } from "./OnboardingIntro";
@@ -42,10 +42,10 @@ export function OnboardingFlow({ profileId, onLeave }: OnboardingFlowProps) {
     track(ONBOARDING_STEP_EVENT, { step: "started" });
   }, []);
 
-  useEffect(
-    () => onAssistantTurnFinished(() => void queryClient.invalidateQueries({ queryKey: firstJobQuery(profileId).queryKey })),
-    [queryClient, profileId],
-  );
+  // A turn of the assistant may have set up or run the first job: look again after each one.
+  useChatEvents({
+    onTurnComplete: () => void queryClient.invalidateQueries({ queryKey: firstJobQuery(profileId).queryKey }),
+  });
 
   // The first job completes onboarding on the service at once: should the window close before
   // the user opens the application, the next start does not begin onboarding again.

@@ -2,7 +2,7 @@
 // and a waiting indicator. It fades out, then leaves the chat alone.
 import { useEffect, useRef, useState } from "react";
 import { Spinner } from "../../../ui";
-import { onAssistantReply } from "./assistantSignals";
+import { useAgentChat } from "../../../chat";
 
 const FADE_MS = 600;
 
@@ -14,7 +14,12 @@ export function OnboardingIntro() {
   const [phase, setPhase] = useState<"shown" | "fading" | "gone">("shown");
   const icon = useRef<HTMLImageElement>(null);
 
-  useEffect(() => onAssistantReply(() => setPhase((current) => (current === "shown" ? "fading" : current))), []);
+  // Read from the transcript rather than from the stream's events, so a reply that arrived
+  // before this code had loaded counts too.
+  const replied = useAgentChat().session.messages.some((message) => message.role === "assistant" && message.content.trim() !== "");
+  useEffect(() => {
+    if (replied) setPhase((current) => (current === "shown" ? "fading" : current));
+  }, [replied]);
 
   useEffect(() => {
     if (phase !== "fading") return;
