@@ -10,11 +10,11 @@ import type { ShellBridge, ShellEvent } from "../types";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "../../..");
 
-/** The bridge script as src/page_scripts.cpp holds it, with `secret` in its secret's slot. */
+/** The bridge script as src/bridge/page_scripts.cpp holds it, with `secret` in its secret's slot. */
 function bridgeScript(secret: string): string {
-  const source = readFileSync(join(repo, "src/page_scripts.cpp"), "utf8");
+  const source = readFileSync(join(repo, "src/bridge/page_scripts.cpp"), "utf8");
   const script = /kBridgeTemplate = R"js\(([\s\S]*?)\)js";/.exec(source)?.[1];
-  if (!script) throw new Error("the bridge script was not found in src/page_scripts.cpp");
+  if (!script) throw new Error("the bridge script was not found in src/bridge/page_scripts.cpp");
   return script.replace("SECRET_JSON", JSON.stringify(secret));
 }
 
