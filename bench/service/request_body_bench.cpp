@@ -41,7 +41,8 @@ class ServerThread {
       router.add("POST", "/bench/body", [](velto::http::Request& request) {
         return velto::http::Response::envelope({{"received", request.body.size()}});
       }, kChunk);
-      velto::auth::AccessTokens tokens(velto::crypto::random_signing_key());
+      velto::auth::AccessTokens tokens(velto::crypto::random_signing_key(),
+                                       [](const std::string&, const std::string&) { return false; });
       velto::http::ApiServer server(router, tokens, nullptr);
       bound.set_value(server.listen("127.0.0.1", 0));
       g_main_loop_run(loop_);

@@ -18,7 +18,8 @@ bool parse_int(const std::string& text, int low, int high, int& out) {
 
 bool is_agent_flag(const std::string& flag) {
   return flag == "--agent-scenarios" || flag == "--agent-start-ms" || flag == "--agent-pacing-ms" ||
-         flag == "--agent-max-sockets" || flag == "--agent-link-seconds";
+         flag == "--agent-max-sockets" || flag == "--agent-link-seconds" || flag == "--agent-max-thread-turns" ||
+         flag == "--agent-max-turns";
 }
 
 bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
@@ -33,6 +34,10 @@ bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSe
   } else if (flag == "--agent-link-seconds") {
     if (!parse_int(value, 1, 30 * 24 * 3600, settings.link_lifetime_seconds))
       error = "--agent-link-seconds must be 1 to 2592000.";
+  } else if (flag == "--agent-max-thread-turns") {
+    if (!parse_int(value, 1, 1000, settings.max_turns_per_thread)) error = "--agent-max-thread-turns must be 1 to 1000.";
+  } else if (flag == "--agent-max-turns") {
+    if (!parse_int(value, 1, 10000, settings.max_turns_per_user)) error = "--agent-max-turns must be 1 to 10000.";
   } else if (!parse_int(value, 1, 1000, settings.max_sockets_per_user)) {
     error = "--agent-max-sockets must be 1 to 1000.";
   }

@@ -1,8 +1,8 @@
 #pragma once
 // How the local agent behaves: where extra scenario files live, how long it pretends to
-// start, how fast it streams, how many chat sockets one account may keep open and how long
-// the download links it writes keep working. Set by
-// flags of velto-service; tests shorten the timings.
+// start, how fast it streams, how many chat sockets and turns one account may have and how
+// long the download links it writes keep working. Set by flags of velto-service; tests
+// shorten the timings.
 
 #include <filesystem>
 #include <string>
@@ -14,6 +14,10 @@ struct AgentSettings {
   int start_delay_ms = 0;               // "waiting" before the first session of a profile
   int pacing_ms = 40;                   // pause between two streamed events of a turn
   int max_sockets_per_user = 5;         // the next socket is closed with 4429
+  // Turns running or waiting their turn, on one thread and over all of one account's threads:
+  // one more is refused with an "error" event. They play on when every socket has gone.
+  int max_turns_per_thread = 10;
+  int max_turns_per_user = 20;
   int link_lifetime_seconds = 3600;     // download links the agent writes stop working after this
 };
 
@@ -29,6 +33,8 @@ inline constexpr const char* kAgentFlagsUsage =
     "  --agent-start-ms N         the agent of a profile \"starts\" for N ms first (0)\n"
     "  --agent-pacing-ms N        pause between streamed events (40)\n"
     "  --agent-max-sockets N      chat sockets one account may keep open (5)\n"
+    "  --agent-max-thread-turns N turns running or waiting on one conversation (10)\n"
+    "  --agent-max-turns N        turns running or waiting over one account's conversations (20)\n"
     "  --agent-link-seconds N     lifetime of the download links the agent writes (3600)\n";
 
 }  // namespace velto::agent

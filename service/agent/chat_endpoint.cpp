@@ -1,11 +1,13 @@
 #include "agent/chat_endpoint.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "agent/thread_store.h"
 #include "crypto/ulid.h"
 #include "http/response.h"
 #include "http/soup_exchange.h"
+#include "http/websocket_upgrade.h"
 #include "storage/timestamps.h"
 #include "text/trimmed.h"
 
@@ -16,14 +18,37 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kIdentityKey = "velto-chat-identity";
-// Larger than any message the composer sends; libsoup closes the socket (1009) above it.
-constexpr guint64 kMaxFrameBytes = 1024 * 1024;
+constexpr const char* kOptionsKey = "velto-chat-options";
+// Larger than any message the composer sends, whether it comes in one frame or in many; the
+// socket is dropped when one grows past it.
+constexpr guint64 kMaxMessageBytes = 1024 * 1024;
 constexpr guint kKeepaliveSeconds = 30;
+
+// What the upgrade's query asks of the socket.
+struct ChatOptions {
+  std::string thread_id = "home";
+  bool incognito = false;
+};
 
 // A query parameter as text, trimmed; an absent one is empty.
 std::string parameter(GHashTable* params, const char* name) {
   const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
   return text::trimmed(value ? value : "");
+}
+
+// Nothing when the query does not decode (a bad escape, bytes that are not UTF-8): guessing
+// would drop every option at once, `incognito` among them.
+std::optional<ChatOptions> chat_options(SoupServerMessage* msg) {
+  ChatOptions options;
+  const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
+  if (!query) return options;
+  GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr);
+  if (!params) return std::nullopt;
+  options.incognito = parameter(params, "incognito") == "true";
+  const std::string asked = parameter(params, "session_id");
+  if (!asked.empty()) options.thread_id = asked;
+  g_hash_table_unref(params);
+  return options;
 }
 
 }  // namespace
@@ -32,10 +57,7 @@ ChatEndpoint::ChatEndpoint(SoupServer* server, AgentContext& context, const auth
                            auth::ProfileStore& profiles, SocketFaults* faults)
     : server_(server), context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
       limit_(context.settings.max_sockets_per_user) {
-  // The ordinary handler runs first and may refuse; libsoup completes the upgrade only when
-  // it left the status unset.
   soup_server_add_handler(server_, kChatSocketPath, on_upgrade_request, this, nullptr);
-  soup_server_add_websocket_handler(server_, kChatSocketPath, nullptr, nullptr, on_socket, this, nullptr);
 }
 
 ChatEndpoint::~ChatEndpoint() {
@@ -48,31 +70,46 @@ ChatEndpoint::~ChatEndpoint() {
 
 void ChatEndpoint::on_upgrade_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
                                       gpointer self_ptr) {
-  auto* self = static_cast<ChatEndpoint*>(self_ptr);
+  // An exception must never unwind into libsoup: it would end the process.
+  try {
+    static_cast<ChatEndpoint*>(self_ptr)->answer_upgrade(msg, path, query);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "agent: could not answer a chat upgrade: %s\n", error.what());
+    http::write_response(msg, http::Response::error(500, "INTERNAL_ERROR", "Something went wrong on our side. Try again."));
+  }
+}
+
+void ChatEndpoint::answer_upgrade(SoupServerMessage* msg, const char* path, GHashTable* query) {
   if (std::string(path ? path : "") != kChatSocketPath) {
     http::write_response(msg, http::Response::error(404, "NOT_FOUND", "Not found."));
     return;
   }
   const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
   std::optional<http::AccessClaims> claims;
-  if (token) claims = self->tokens_.verify(token, storage::now_ms() / 1000);
-  if (claims && !self->profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
-  if (self->faults_ && self->faults_->take_refusal()) claims.reset();
+  if (token) claims = tokens_.verify(token, storage::now_ms() / 1000);
+  if (claims && !profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
+  if (faults_ && faults_->take_refusal()) claims.reset();
   if (!claims) {
     http::write_response(msg, http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again."));
     return;
   }
+  std::optional<ChatOptions> options = chat_options(msg);
+  if (!options) {
+    http::write_response(msg, http::Response::error(400, "BAD_QUERY",
+                                                    "A parameter of the chat address is not correctly encoded."));
+    return;
+  }
   g_object_set_data_full(G_OBJECT(msg), kIdentityKey, new ChatIdentity{claims->user_id, claims->profile_id},
                          [](gpointer p) { delete static_cast<ChatIdentity*>(p); });
-}
-
-void ChatEndpoint::on_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
-                             gpointer self_ptr) {
-  static_cast<ChatEndpoint*>(self_ptr)->accept(msg, connection);
+  g_object_set_data_full(G_OBJECT(msg), kOptionsKey, new ChatOptions(std::move(*options)),
+                         [](gpointer p) { delete static_cast<ChatOptions*>(p); });
+  http::upgrade_to_websocket(msg, kMaxMessageBytes, [this](SoupServerMessage* upgraded, SoupWebsocketConnection* socket) {
+    accept(upgraded, socket);
+  });
 }
 
 void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* connection) {
-  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
+  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxMessageBytes);
   soup_websocket_connection_set_keepalive_interval(connection, kKeepaliveSeconds);
   auto* identity = static_cast<ChatIdentity*>(g_object_get_data(G_OBJECT(msg), kIdentityKey));
   auto owned = std::make_unique<ChatSocket>(*this, connection, soup_server_message_get_socket(msg),
@@ -89,16 +126,9 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   }
   socket.counted = true;
 
-  std::string thread_id = "home";
-  bool incognito = false;
-  if (const char* query = g_uri_get_query(soup_server_message_get_uri(msg))) {
-    if (GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)) {
-      incognito = parameter(params, "incognito") == "true";
-      const std::string asked = parameter(params, "session_id");
-      if (!asked.empty()) thread_id = asked;
-      g_hash_table_unref(params);
-    }
-  }
+  const auto* options = static_cast<ChatOptions*>(g_object_get_data(G_OBJECT(msg), kOptionsKey));
+  std::string thread_id = options ? options->thread_id : "home";
+  const bool incognito = options && options->incognito;
   if (!valid_thread_id(thread_id)) {
     socket.close(1008, "This conversation cannot be opened.");
     return;
@@ -164,8 +194,15 @@ ThreadRunner& ChatEndpoint::runner_for(const ChatIdentity& who, const std::strin
         [this, who, thread_id, incognito](bool working) {
           if (!incognito) thread_activity(who, thread_id, working);
         },
-        [this] { schedule_cleanup(); });
+        [this] { schedule_cleanup(); }, [this, user_id = who.user_id] { return turns_held_by(user_id); });
   return *slot;
+}
+
+int ChatEndpoint::turns_held_by(const std::string& user_id) const {
+  int held = 0;
+  for (const auto& [key, runner] : runners_)
+    if (runner->user_id() == user_id) held += runner->turns_held();
+  return held;
 }
 
 void ChatEndpoint::thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working) {

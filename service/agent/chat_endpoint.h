@@ -1,7 +1,8 @@
 #pragma once
 // /api/agent/ws/chat on the service API's libsoup server. The access token in the query is
-// checked by an ordinary handler on the same path, before libsoup answers the upgrade: a bad
-// one gets 401 and no handshake at all. Accepted sockets are bound to their thread (the
+// checked before the upgrade is answered: a bad one gets 401 and no handshake at all, and a
+// query that does not decode gets 400 rather than every option at its default (an incognito
+// chat silently stored). Accepted sockets are bound to their thread (the
 // `session_id` asked for, else "home"; a fresh unsaved one with `incognito=true`), counted
 // against their user's limit, and freed once closed.
 
@@ -42,11 +43,13 @@ class ChatEndpoint {
   using ThreadKey = std::pair<std::string, std::string>;  // profile, thread
 
   static void on_upgrade_request(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
-  static void on_socket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection*, gpointer self);
+  void answer_upgrade(SoupServerMessage* msg, const char* path, GHashTable* query);
   void accept(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void bind(ChatSocket& socket, const std::string& thread_id, bool incognito);
   ThreadRunner& runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito);
   void thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working);
+  // Turns running or waiting on all of the user's threads, whichever profile.
+  int turns_held_by(const std::string& user_id) const;
   void schedule_cleanup();
   void cleanup();
 

@@ -6,6 +6,7 @@
 #include "agent/chat_endpoint.h"
 #include "agent/client_frame.h"
 #include "agent/thread_runner.h"
+#include "http/json_text.h"
 
 namespace velto::agent {
 
@@ -62,7 +63,7 @@ void ChatSocket::plan_close(PlannedClose close) {
   if (planned_close_->after_events <= events_sent_) this->close(planned_close_->code, planned_close_->reason);
 }
 
-void ChatSocket::send(const json& event) { send_raw(event.dump()); }
+void ChatSocket::send(const json& event) { send_raw(http::json_text(event)); }
 
 void ChatSocket::send_raw(const std::string& text) {
   if (!open()) return;
@@ -160,7 +161,7 @@ void ChatSocket::handle(const std::string& text) {
       send({{"type", "mode"}, {"plan", plan_mode_}});
       break;
     case ClientFrame::Type::kSteer:
-      runner_->steer(frame.id, frame.content, plan_mode_);
+      runner_->steer(*this, frame.id, frame.content, plan_mode_);
       break;
     case ClientFrame::Type::kUnsteer:
       runner_->unsteer(frame.id);
@@ -169,7 +170,7 @@ void ChatSocket::handle(const std::string& text) {
       if (!runner_->approve(frame.id, frame.allow)) send({{"type", "frame_rejected"}, {"reason", "unknown_approval"}});
       break;
     case ClientFrame::Type::kContinue:
-      runner_->carry_on(plan_mode_);
+      runner_->carry_on(*this, plan_mode_);
       break;
   }
 }

@@ -42,12 +42,18 @@ CheckedLink DeliverableTokens::check(std::string_view token, LinkTarget target, 
   // Verified as of the epoch, so the signature (and a positive expiry) decides validity
   // alone; the expiry is compared with now only afterwards.
   auto payload = crypto::verify_jwt(token, key_, 0);
-  if (!payload || payload->value("use", "") != use_of(target)) return {};
-  auto user = text_field(*payload, "sub");
-  auto profile = text_field(*payload, "profile_id");
-  auto id = text_field(*payload, id_field_of(target));
-  if (!user || !profile || !id) return {};
-  if ((*payload)["exp"].get<double>() <= static_cast<double>(now_seconds)) return {LinkCheck::kExpired, {}};
+  if (!payload) return {};
+  return read_link_claims(*payload, target, now_seconds);
+}
+
+CheckedLink read_link_claims(const nlohmann::json& payload, LinkTarget target, long long now_seconds) {
+  if (!payload.is_object() || text_field(payload, "use") != use_of(target)) return {};
+  auto user = text_field(payload, "sub");
+  auto profile = text_field(payload, "profile_id");
+  auto id = text_field(payload, id_field_of(target));
+  auto exp = payload.find("exp");
+  if (!user || !profile || !id || exp == payload.end() || !exp->is_number()) return {};
+  if (exp->get<double>() <= static_cast<double>(now_seconds)) return {LinkCheck::kExpired, {}};
   return {LinkCheck::kValid, {target, *user, *profile, *id}};
 }
 

@@ -4,6 +4,7 @@
 // from the service's signing key (never usable as an access token, nor an access token as
 // one of these), naming the user, the profile, what it opens and when it stops working.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,5 +42,10 @@ class DeliverableTokens {
  private:
   crypto::SigningKey key_;
 };
+
+// The claims in the verified payload of a link token for `target`: invalid unless every one
+// is there with its type (a payload this service signed always is), expired once `exp` has
+// passed. Never throws, whatever the payload holds.
+CheckedLink read_link_claims(const nlohmann::json& payload, LinkTarget target, long long now_seconds);
 
 }  // namespace velto::agent

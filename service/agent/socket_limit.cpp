@@ -2,25 +2,10 @@
 
 namespace velto::agent {
 
-bool SocketLimit::admit(const std::string& user_id) {
-  int& count = open_[user_id];
-  if (count >= max_) {
-    if (count == 0) open_.erase(user_id);
-    return false;
-  }
-  ++count;
-  return true;
-}
+bool SocketLimit::admit(const std::string& user_id) { return places_.admit(user_id); }
 
-void SocketLimit::release(const std::string& user_id) {
-  auto it = open_.find(user_id);
-  if (it == open_.end()) return;
-  if (--it->second <= 0) open_.erase(it);
-}
+void SocketLimit::release(const std::string& user_id) { places_.release(user_id); }
 
-int SocketLimit::open_for(const std::string& user_id) const {
-  auto it = open_.find(user_id);
-  return it == open_.end() ? 0 : it->second;
-}
+int SocketLimit::open_for(const std::string& user_id) const { return places_.held_by(user_id); }
 
 }  // namespace velto::agent

@@ -9,10 +9,24 @@ namespace velto::agent {
 
 using nlohmann::json;
 
+namespace {
+
+// The client shows an "error" event as a failed turn, with its message and "Try again".
+const json& too_many_turns() {
+  static const json event = {
+      {"type", "error"},
+      {"code", "TOO_MANY_TURNS"},
+      {"message", "Velto already has a lot of your messages to answer. Wait for those replies, then send this again."}};
+  return event;
+}
+
+}  // namespace
+
 ThreadRunner::ThreadRunner(AgentContext& context, ChatIdentity who, std::string thread_id, bool incognito,
-                           std::function<void(bool)> on_activity, std::function<void()> on_idle)
+                           std::function<void(bool)> on_activity, std::function<void()> on_idle,
+                           std::function<int()> account_turns)
     : context_(context), who_(std::move(who)), thread_id_(std::move(thread_id)), incognito_(incognito),
-      on_activity_(std::move(on_activity)), on_idle_(std::move(on_idle)) {}
+      on_activity_(std::move(on_activity)), on_idle_(std::move(on_idle)), account_turns_(std::move(account_turns)) {}
 
 ThreadRunner::~ThreadRunner() = default;
 
@@ -33,8 +47,24 @@ bool ThreadRunner::store_user_message(const std::string& id, const std::string& 
   return context_.threads.add_user_message(who_.profile_id, thread_id_, id, stored);
 }
 
+bool ThreadRunner::already_received(const std::string& id) {
+  return incognito_ ? unsaved_ids_.count(id) != 0 : context_.threads.has_client_message(who_.profile_id, id);
+}
+
+bool ThreadRunner::room_for_turn() const {
+  return turns_held() < context_.settings.max_turns_per_thread &&
+         account_turns_() < context_.settings.max_turns_per_user;
+}
+
 void ThreadRunner::message(ChatSocket& from, const std::string& id, const std::string& content, bool voice,
                            bool plan_mode) {
+  if (!room_for_turn() && !already_received(id)) {
+    // Acknowledged all the same, or the client would keep sending it again; never stored,
+    // so the history holds no question left without its answer.
+    from.send({{"type", "received"}, {"id", id}});
+    from.send(too_many_turns());
+    return;
+  }
   const bool fresh = store_user_message(id, content, voice);
   // Acknowledged after it is stored, so the client drops it from its outbox only once it
   // can no longer be lost; a repeat is acknowledged again but never stored or answered twice.
@@ -54,12 +84,16 @@ void ThreadRunner::stop(ChatSocket& from) {
 
 bool ThreadRunner::approve(const std::string& id, bool allow) { return turn_ && turn_->answer(id, allow); }
 
-void ThreadRunner::steer(const std::string& id, const std::string& content, bool plan_mode) {
+void ThreadRunner::steer(ChatSocket& from, const std::string& id, const std::string& content, bool plan_mode) {
   if (turn_) {
     turn_->steer(id, content);
     return;
   }
   // The turn it was meant for has ended: it becomes the next message of the thread.
+  if (!room_for_turn()) {
+    from.send(too_many_turns());
+    return;
+  }
   if (store_user_message(id, content, false)) {
     emit({{"type", "steered"}, {"id", id}, {"content", content}});
     queue_.push_back({content, plan_mode, false});
@@ -73,7 +107,11 @@ void ThreadRunner::unsteer(const std::string& id) {
   if (turn_) turn_->unsteer(id);
 }
 
-void ThreadRunner::carry_on(bool plan_mode) {
+void ThreadRunner::carry_on(ChatSocket& from, bool plan_mode) {
+  if (!room_for_turn()) {
+    from.send(too_many_turns());
+    return;
+  }
   queue_.push_back({"continue", plan_mode, true});
   if (!turn_) start_next();
 }
@@ -132,6 +170,10 @@ void ThreadRunner::turn_ended() {
   }, finished);
   on_activity_(false);
   for (auto& [id, content] : leftovers) {
+    if (!room_for_turn()) {
+      emit(too_many_turns());
+      break;
+    }
     if (!store_user_message(id, content, false)) continue;
     emit({{"type", "steered"}, {"id", id}, {"content", content}});
     queue_.push_back({content, false, false});

@@ -261,10 +261,13 @@ ThreadPage ThreadStore::list(const std::string& profile_id, const ThreadListQuer
       "AND a.child_id = t.thread_id)";
   if (query.channels == "exclude") where += " AND t.thread_id NOT LIKE 'ch-%'";
   if (query.channels == "only") where += " AND t.thread_id LIKE 'ch-%'";
+  // The words people read, not the stored JSON around them (where "role" or "content"
+  // would match every thread): a message's text and the text written before each tool call.
   if (!query.search.empty())
     where +=
         " AND (t.thread_id LIKE ?2 ESCAPE '\\' OR EXISTS (SELECT 1 FROM agent_messages s WHERE s.profile_id = "
-        "t.profile_id AND s.thread_id = t.thread_id AND s.body LIKE ?2 ESCAPE '\\'))";
+        "t.profile_id AND s.thread_id = t.thread_id AND (json_extract(s.body, '$.content') LIKE ?2 ESCAPE '\\' OR "
+        "EXISTS (SELECT 1 FROM json_each(s.body, '$.segments') g WHERE g.value LIKE ?2 ESCAPE '\\'))))";
   // Only these fixed fragments ever reach the SQL text; the values are bound.
   std::string order = query.sort_by == "name"            ? "thread_name COLLATE NOCASE"
                       : query.sort_by == "message_count" ? "message_count"

@@ -17,13 +17,20 @@ constexpr const char* kUsage =
     "  --data DIR      where the database and signing key live\n"
     "                  (default $XDG_DATA_HOME/com.velto/service)\n"
     "  --dev           add the test mailbox (/dev/mailbox), fault control (/dev/faults) and\n"
-    "                  the stand-in Google/Apple sign-in page\n"
+    "                  the stand-in Google/Apple sign-in page; mail is printed in the log\n"
+    "Mail (codes, verification and reset links):\n"
+    "  --smtp URL         send it through this server: smtp://[user:password@]host[:port]\n"
+    "                     (STARTTLS when offered) or smtps://...\n"
+    "  --mail-from TEXT   its sender (default \"Velto <velto@localhost>\")\n"
+    "  --print-mail       print it in the log, codes and links included (what make run uses)\n"
     "Sign-in limits (tests shorten them):\n"
     "  --otp-ttl-seconds N                lifetime of a mailed code (300)\n"
     "  --otp-max-attempts N               wrong tries per code (3)\n"
     "  --code-sends-per-window N          codes mailed to one address per window (5)\n"
-    "  --password-failures-per-window N   wrong passwords per address per window (10)\n"
-    "  --rate-window-seconds N            window of both limits (900)\n"
+    "  --password-failures-per-window N   wrong passwords and codes per address per window (10)\n"
+    "  --link-mails-per-window N          sign-ups, verification and reset mails per address (5)\n"
+    "  --client-sends-per-window N        sign-ups and mails of each kind per client address (30)\n"
+    "  --rate-window-seconds N            window of these limits (900)\n"
     "  --confirm-window-seconds N         how long a confirmation stays fresh (600)\n"
     "  --require-second-factor            ask password users to add a second factor\n"
     "                                     (also VELTO_REQUIRE_2FA=1)\n";
@@ -50,6 +57,8 @@ bool apply_limit(const std::string& flag, long long value, auth::AuthSettings& a
   else if (flag == "--otp-max-attempts") auth.code_max_attempts = static_cast<int>(value);
   else if (flag == "--code-sends-per-window") auth.code_sends_per_window = static_cast<int>(value);
   else if (flag == "--password-failures-per-window") auth.password_failures_per_window = static_cast<int>(value);
+  else if (flag == "--link-mails-per-window") auth.link_mails_per_window = static_cast<int>(value);
+  else if (flag == "--client-sends-per-window") auth.client_sends_per_window = static_cast<int>(value);
   else if (flag == "--rate-window-seconds") auth.rate_window_ms = value * 1000;
   else if (flag == "--confirm-window-seconds") auth.confirmation_window_ms = value * 1000;
   else return false;
@@ -86,6 +95,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       options.auth.require_second_factor = true;
       continue;
     }
+    if (flag == "--print-mail") {
+      options.mail.print = true;
+      continue;
+    }
     if (is_limit_flag(flag)) {
       long long value = 0;
       if (i + 1 >= args.size() || !parse_count(args[++i], value))
@@ -105,7 +118,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       if (auto reason = vault::apply_vault_flag(flag, args[++i], options.vault)) return refuse(*reason);
       continue;
     }
-    if (flag != "--host" && flag != "--port" && flag != "--web-port" && flag != "--web-root" && flag != "--data")
+    if (flag != "--host" && flag != "--port" && flag != "--web-port" && flag != "--web-root" && flag != "--data" &&
+        flag != "--smtp" && flag != "--mail-from")
       return refuse("Unknown option " + flag + ".");
     if (i + 1 >= args.size()) return refuse(flag + " needs a value.");
     const std::string& value = args[++i];
@@ -117,11 +131,20 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       if (!parse_port(value, options.web_port)) return refuse("--web-port must be a number from 0 to 65535.");
     } else if (flag == "--web-root") {
       options.web_root = value;
+    } else if (flag == "--smtp") {
+      if (value.rfind("smtp://", 0) != 0 && value.rfind("smtps://", 0) != 0)
+        return refuse("--smtp must be an smtp:// or smtps:// address.");
+      options.mail.smtp_url = value;
+    } else if (flag == "--mail-from") {
+      if (value.find_first_of("\r\n") != std::string::npos || value.find('@') == std::string::npos)
+        return refuse("--mail-from must be an address, like \"Velto <velto@example.com>\".");
+      options.mail.from = value;
     } else {
       options.data_dir = value;
     }
   }
   if (!options.dev) options.vault.finalize_delay_ms = 0;  // a test hook, never in normal use
+  options.mail.dev = options.dev;
   return ParsedOptions{options, "", false};
 }
 

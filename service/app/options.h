@@ -8,6 +8,7 @@
 
 #include "agent/agent_settings.h"
 #include "auth/auth_settings.h"
+#include "mail/mailer.h"
 #include "vault/vault_settings.h"
 
 namespace velto::app {
@@ -20,6 +21,7 @@ struct Options {
   std::filesystem::path data_dir;
   bool dev = false;
   auth::AuthSettings auth;
+  mail::MailOptions mail;
   agent::AgentSettings agent;
   vault::VaultSettings vault;
 };

@@ -22,6 +22,7 @@
 #include "crypto/key_file.h"
 #include "crypto/signing_key.h"
 #include "dev/dev_routes.h"
+#include "dev/route_table_route.h"
 #include "health/health_routes.h"
 #include "http/api_server.h"
 #include "pages/page_source_routes.h"
@@ -92,6 +93,10 @@ struct ServiceApp::Parts {
   int api_port = 0;
   int web_port = 0;
 
+  // A password check or an upload finalize may still be running on a worker thread when the
+  // main loop stops; the vault, the agent and the stores it uses must outlive it.
+  ~Parts() { api.wait_for_workers(); }
+
   explicit Parts(const Options& o)
       : options(o),
         data_dir(prepared_data_dir(o.data_dir)),
@@ -99,8 +104,11 @@ struct ServiceApp::Parts {
         secrets_key(crypto::load_or_create_key_file(data_dir / "secrets.key",
                                                     "everyone with two-factor on will have to set it up again")),
         signing_key(crypto::load_or_create_signing_key(data_dir)),
-        access_tokens(signing_key),
-        mailer(o.dev),
+        access_tokens(signing_key,
+                      [this](const std::string& session_id, const std::string& user_id) {
+                        return sessions.is_live(session_id, user_id);
+                      }),
+        mailer(o.mail),
         api(router, access_tokens, o.dev ? &faults : nullptr),
         web(o.web_root),
         context{options.auth, users,        sessions,     profiles, verification_tokens, one_time_codes,
@@ -133,7 +141,10 @@ struct ServiceApp::Parts {
     tasks::register_task_create_route(router, task_store, users);
     agent_configuration.register_routes(router);
     contacts::register_contact_routes(router, contact_store);
-    if (o.dev) dev::register_dev_routes(router, mailer, faults);
+    if (o.dev) {
+      dev::register_dev_routes(router, mailer, faults);
+      dev::register_route_table_route(router);
+    }
     agent = std::make_unique<agent::AgentService>(
         agent::AgentDependencies{api.soup_server(), router, db, users, profiles, access_tokens, signing_key, mailer,
                                  *vault, context.api_base_url,

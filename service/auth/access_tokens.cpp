@@ -4,9 +4,11 @@
 
 namespace velto::auth {
 
-std::string AccessTokens::issue(const std::string& user_id, const std::string& profile_id, long long now_seconds) const {
+std::string AccessTokens::issue(const std::string& user_id, const std::string& profile_id, const std::string& session_id,
+                               long long now_seconds) const {
   return crypto::sign_jwt({{"sub", user_id},
                            {"profile_id", profile_id},
+                           {"sid", session_id},
                            {"iat", now_seconds},
                            {"exp", now_seconds + kAccessTokenLifetimeSeconds}},
                           key_);
@@ -15,11 +17,14 @@ std::string AccessTokens::issue(const std::string& user_id, const std::string& p
 std::optional<http::AccessClaims> AccessTokens::verify(std::string_view token, long long now_seconds) const {
   auto payload = crypto::verify_jwt(token, key_, now_seconds);
   if (!payload) return std::nullopt;
-  auto sub = payload->find("sub");
-  auto profile = payload->find("profile_id");
-  if (sub == payload->end() || !sub->is_string() || profile == payload->end() || !profile->is_string())
-    return std::nullopt;
-  return http::AccessClaims{sub->get<std::string>(), profile->get<std::string>()};
+  auto text = [&](const char* name) -> std::optional<std::string> {
+    auto it = payload->find(name);
+    if (it == payload->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  auto sub = text("sub"), profile = text("profile_id"), session = text("sid");
+  if (!sub || !profile || !session || !session_live_(*session, *sub)) return std::nullopt;
+  return http::AccessClaims{*sub, *profile};
 }
 
 std::optional<std::string> bearer_token(const http::Request& request) {

@@ -3,6 +3,7 @@
 #include "auth/account_fields.h"
 #include "auth/callback_url.h"
 #include "auth/password_check.h"
+#include "auth/sending_limits.h"
 #include "auth/session_lookup.h"
 #include "auth/sign_in_reply.h"
 #include "crypto/password_hash.h"
@@ -31,6 +32,7 @@ http::Response sign_up(app::ServiceContext& ctx, http::Request& request) {
   const std::string email = normalized_email(body.required_string("email", "Email"));
   const std::string password = body.required_string("password", "Password");
   check_new_password(password);
+  require_sending_turn(ctx, request, email, Sending::kSignUp);
 
   auto user = ctx.users.create(email, name, crypto::hash_password(password));
   if (!user)
@@ -51,8 +53,10 @@ http::Response sign_in(app::ServiceContext& ctx, http::Request& request) {
   if (!password_accepted(ctx, email, user, password))
     throw http::HttpError(401, "INVALID_EMAIL_OR_PASSWORD", "Invalid email or password.");
   if (!user->email_verified) {
-    // The client moves to "Verify your email" and says a link was sent: send a fresh one.
-    send_verification_mail(ctx, *user, body.optional_string("callbackURL", "Callback URL"));
+    // The client moves to "Verify your email" and says a link was sent: send a fresh one,
+    // unless this address had its share of links lately (the earlier ones still work).
+    if (take_sending_turn(ctx, request, email, Sending::kVerificationLink) == 0)
+      send_verification_mail(ctx, *user, body.optional_string("callbackURL", "Callback URL"));
     throw http::HttpError(403, "EMAIL_NOT_VERIFIED", "Your email isn't verified yet.");
   }
   return first_factor_reply(ctx, request, *user, "email");
@@ -62,7 +66,9 @@ http::Response send_verification_email(app::ServiceContext& ctx, http::Request& 
   http::JsonBody body(request);
   const std::string email = normalized_email(body.required_string("email", "Email"));
   const auto callback = body.optional_string("callbackURL", "Callback URL");
-  // The same answer whether or not the address has an account, so it cannot be probed.
+  // The same answer whether or not the address has an account, so it cannot be probed: the
+  // limit counts the asking, not the mail.
+  require_sending_turn(ctx, request, email, Sending::kVerificationLink);
   if (auto user = ctx.users.find_by_email(email); user && !user->email_verified)
     send_verification_mail(ctx, *user, callback);
   return http::Response::json({{"status", true}});

@@ -1,11 +1,10 @@
 #include "auth/email_code_routes.h"
 
 #include "auth/account_fields.h"
-#include "auth/password_check.h"
+#include "auth/sending_limits.h"
 #include "auth/sign_in_reply.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
-#include "storage/timestamps.h"
 
 namespace velto::auth {
 
@@ -21,12 +20,8 @@ http::Response send_code(app::ServiceContext& ctx, http::Request& request) {
   const std::string email = normalized_email(body.required_string("email", "Email"));
   const std::string type = body.optional_string("type", "Type").value_or("sign-in");
   if (type != "sign-in") throw http::bad_request("Only sign-in codes are sent.", "INVALID_TYPE");
-  // Limited per address, so nobody can flood an inbox or walk through codes by asking again.
-  const std::string key = "code:" + email;
-  const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.code_sends_per_window, ctx.settings.rate_window_ms, now))
-    throw_rate_limited(wait);
-  ctx.rate_limiter.record(key, now);
+  // Limited per address as well, so nobody can walk through codes by asking again.
+  require_sending_turn(ctx, request, email, Sending::kCode);
   // Any address gets a code: signing in with it makes the account when there is none, so the
   // answer never tells whether an address is registered.
   const std::string code = ctx.one_time_codes.issue(email);
@@ -51,12 +46,8 @@ http::Response sign_in_with_code(app::ServiceContext& ctx, http::Request& reques
       break;
   }
   // A code that arrived by mail proves the address as well as a verification link does.
-  User user = ctx.users.find_or_create_verified(email, email.substr(0, email.find('@')));
+  const User user = ctx.users.find_or_create_verified(email, email.substr(0, email.find('@')));
   if (ctx.profiles.list(user.id).empty()) ctx.profiles.create(user.id, "Personal", true);
-  if (!user.email_verified) {
-    ctx.users.mark_verified(user.id);
-    user.email_verified = true;
-  }
   return first_factor_reply(ctx, request, user, "email-otp");
 }
 

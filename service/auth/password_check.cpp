@@ -1,10 +1,20 @@
 #include "auth/password_check.h"
 
-#include "crypto/password_hash.h"
+#include "crypto/random_token.h"
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 
 namespace velto::auth {
+
+namespace {
+
+// Made once with the same parameters as real hashes, so checking against it costs the same.
+const std::string& stand_in_hash() {
+  static const std::string hash = crypto::hash_password(crypto::random_token());
+  return hash;
+}
+
+}  // namespace
 
 void throw_rate_limited(std::int64_t wait_ms) {
   http::HttpError error(429, "RATE_LIMITED", "Too many tries. Wait a few minutes and try again.");
@@ -12,15 +22,25 @@ void throw_rate_limited(std::int64_t wait_ms) {
   throw error;
 }
 
-bool password_accepted(app::ServiceContext& ctx, const std::string& email, const std::optional<User>& user,
-                       const std::string& password) {
+bool password_matches_account(const std::optional<User>& user, const std::string& password, PasswordVerifier verify) {
+  if (user && has_password(*user)) return verify(user->password_hash, password);
+  verify(stand_in_hash(), password);
+  return false;
+}
+
+bool guess_accepted(app::ServiceContext& ctx, const std::string& email, const std::function<bool()>& check) {
   const std::string key = "password:" + email;
   const std::int64_t now = storage::now_ms();
   if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.password_failures_per_window, ctx.settings.rate_window_ms, now))
     throw_rate_limited(wait);
-  if (user && has_password(*user) && crypto::password_matches(user->password_hash, password)) return true;
-  ctx.rate_limiter.record(key, now);
+  if (check()) return true;
+  ctx.rate_limiter.record(key, now, ctx.settings.rate_window_ms);
   return false;
+}
+
+bool password_accepted(app::ServiceContext& ctx, const std::string& email, const std::optional<User>& user,
+                       const std::string& password) {
+  return guess_accepted(ctx, email, [&] { return password_matches_account(user, password); });
 }
 
 }  // namespace velto::auth

@@ -2,6 +2,7 @@
 
 #include "auth/account_fields.h"
 #include "auth/callback_url.h"
+#include "auth/sending_limits.h"
 #include "crypto/password_hash.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
@@ -17,7 +18,8 @@ http::Response request_reset(app::ServiceContext& ctx, http::Request& request) {
   http::JsonBody body(request);
   const std::string email = normalized_email(body.required_string("email", "Email"));
   const std::string destination = safe_callback_url(body.optional_string("redirectTo", "Redirect"), ctx.web_app_base_url);
-  // The same answer whether or not the address has an account.
+  // The same answer whether or not the address has an account; the limit counts the asking.
+  require_sending_turn(ctx, request, email, Sending::kResetLink);
   if (auto user = ctx.users.find_by_email(email)) {
     const std::string token = ctx.verification_tokens.issue(user->id, kResetPurpose, kResetLinkLifetimeMs);
     const std::string link =

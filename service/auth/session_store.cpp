@@ -43,6 +43,12 @@ std::optional<Session> SessionStore::find_by_token(const std::string& token) {
                  stmt.integer(4), stmt.text(5), stmt.optional_integer(6)};
 }
 
+bool SessionStore::is_live(const std::string& session_id, const std::string& user_id) {
+  return db_.prepare("SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND expires_at > ?")
+      .bind_all(session_id, user_id, storage::now_ms())
+      .step();
+}
+
 void SessionStore::remove_by_token(const std::string& token) {
   db_.prepare("DELETE FROM sessions WHERE token_hash = ?").bind(1, crypto::token_digest(token)).run();
 }

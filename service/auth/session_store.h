@@ -36,6 +36,8 @@ class SessionStore {
                     const std::string& sign_in_method);
   // Nothing for an unknown or expired token.
   std::optional<Session> find_by_token(const std::string& token);
+  // Whether the session exists, is unexpired and is this user's.
+  bool is_live(const std::string& session_id, const std::string& user_id);
   void remove_by_token(const std::string& token);
   void remove_all_for_user(const std::string& user_id);
   void set_active_profile(const std::string& session_id, const std::string& profile_id);

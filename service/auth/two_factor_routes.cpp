@@ -45,10 +45,19 @@ bool code_accepted(app::ServiceContext& ctx, const std::string& user_id, const s
   return step && ctx.two_factor.use_step(user_id, *step);
 }
 
+// Wrong codes count against the account like wrong passwords, both while signing in and on
+// a signed-in session: they guard the same account. A pending token's own few tries are not
+// enough, since every password sign-in hands out a new one.
+bool counted_code_accepted(app::ServiceContext& ctx, const User& user, const std::string& code, CodeKind kind) {
+  return guess_accepted(ctx, user.email, [&] { return code_accepted(ctx, user.id, code, kind); });
+}
+
 // The second step of a sign-in: the pending token and a right code make the session.
 http::Response finish_sign_in(app::ServiceContext& ctx, const PendingSecondFactor& pending, const std::string& code,
                               CodeKind kind, bool trust_device) {
-  if (!code_accepted(ctx, pending.user_id, code, kind)) {
+  auto user = ctx.users.find_by_id(pending.user_id);
+  if (!user) throw http::unauthorized("Sign in again to continue.");
+  if (!counted_code_accepted(ctx, *user, code, kind)) {
     if (ctx.short_tokens.count_attempt(token_kind::kPendingSecondFactor, pending.token) >= kPendingSecondFactorMaxAttempts) {
       ctx.short_tokens.remove(token_kind::kPendingSecondFactor, pending.token);
       throw http::HttpError(401, "TOO_MANY_ATTEMPTS", "Too many tries. Sign in again.");
@@ -56,8 +65,6 @@ http::Response finish_sign_in(app::ServiceContext& ctx, const PendingSecondFacto
     throw wrong_code();
   }
   ctx.short_tokens.remove(token_kind::kPendingSecondFactor, pending.token);
-  auto user = ctx.users.find_by_id(pending.user_id);
-  if (!user) throw http::unauthorized("Sign in again to continue.");
   http::Response reply = new_session_reply(ctx, *user, pending.sign_in_method);
   reply.with_header("Set-Cookie", http::expired_cookie(http::kTwoFactorCookie, http::kTwoFactorCookiePath));
   if (trust_device) {
@@ -89,15 +96,7 @@ http::Response verify(app::ServiceContext& ctx, http::Request& request, CodeKind
   if (!two_factor) throw http::bad_request("Turn on two-factor authentication first.", "TWO_FACTOR_NOT_ENABLED");
   if (!two_factor->enabled && kind == CodeKind::kBackup)
     throw http::bad_request("Finish setting up with a code from your authenticator app.", "TWO_FACTOR_NOT_ENABLED");
-  // Wrong codes on a signed-in session count like wrong passwords: both guard the same account.
-  const std::string key = "password:" + signed_in->user.email;
-  const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.password_failures_per_window, ctx.settings.rate_window_ms, now))
-    throw_rate_limited(wait);
-  if (!code_accepted(ctx, user_id, code, kind)) {
-    ctx.rate_limiter.record(key, now);
-    throw wrong_code();
-  }
+  if (!counted_code_accepted(ctx, signed_in->user, code, kind)) throw wrong_code();
   if (!two_factor->enabled) ctx.two_factor.enable(user_id);
   mark_confirmed(ctx, signed_in->session);
   return http::Response::json({{"status", true}});

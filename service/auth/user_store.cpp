@@ -36,10 +36,12 @@ std::optional<User> UserStore::create(const std::string& email, const std::strin
 
 User UserStore::find_or_create_verified(const std::string& email, const std::string& name) {
   const std::int64_t now = storage::now_ms();
+  // SET sees the row as it was, so the password goes only from an account not yet verified.
   db_.prepare(
          "INSERT INTO users (id, email, name, password_hash, email_verified, role, created_at, updated_at) "
-         "VALUES (?, ?, ?, '', 1, 'user', ?, ?) ON CONFLICT(email) DO NOTHING")
-      .bind_all(crypto::new_ulid(now), email, name, now, now)
+         "VALUES (?1, ?2, ?3, '', 1, 'user', ?4, ?4) ON CONFLICT(email) DO UPDATE SET "
+         "password_hash = '', email_verified = 1, updated_at = ?4 WHERE email_verified = 0")
+      .bind_all(crypto::new_ulid(now), email, name, now)
       .run();
   return *find_by_email(email);
 }

@@ -32,8 +32,10 @@ class UserStore {
 
   // Nothing when the address is taken.
   std::optional<User> create(const std::string& email, const std::string& name, const std::string& password_hash);
-  // An account proven by a mailed code or a provider: verified, without a password.
-  // Returns the account of that address when it already exists.
+  // The account of an address proven by a mailed code or a provider. A new one is verified
+  // and has no password. One that was signed up but never verified becomes verified and loses
+  // its password: whoever chose it never proved the address, and could be a stranger who
+  // signed it up first to keep a way into the owner's account.
   User find_or_create_verified(const std::string& email, const std::string& name);
   std::optional<User> find_by_email(const std::string& email);
   std::optional<User> find_by_id(const std::string& id);

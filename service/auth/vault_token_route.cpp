@@ -13,7 +13,7 @@ void register_vault_token_route(http::Router& router, app::ServiceContext& ctx) 
     auto profile = active_profile(ctx, who.session);
     if (!profile) throw http::HttpError(409, "NO_PROFILE", "This account has no profile yet.");
     const long long now = storage::now_ms() / 1000;
-    return http::Response::json({{"token", ctx.access_tokens.issue(who.user.id, profile->id, now)},
+    return http::Response::json({{"token", ctx.access_tokens.issue(who.user.id, profile->id, who.session.id, now)},
                                  {"expires_in", kAccessTokenLifetimeSeconds}});
   });
 }

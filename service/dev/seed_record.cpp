@@ -1,6 +1,7 @@
 #include "dev/seed_record.h"
 
 #include "http/http_error.h"
+#include "http/json_body.h"
 
 namespace velto::dev {
 
@@ -86,10 +87,6 @@ std::vector<SeedRecord> seed_records(const nlohmann::json& body, const char* nam
   return out;
 }
 
-nlohmann::json seed_body(const http::Request& request) {
-  nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) throw http::bad_request("The body must be a JSON object.");
-  return body;
-}
+nlohmann::json seed_body(const http::Request& request) { return http::JsonBody(request).object(); }
 
 }  // namespace velto::dev

@@ -1,9 +1,15 @@
 #include "http/api_server.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "http/cors.h"
+#include "http/cross_site.h"
+#include "http/early_refusal.h"
 #include "http/http_error.h"
+#include "http/idle_connections.h"
+#include "http/json_body.h"
+#include "http/json_text.h"
 #include "http/soup_exchange.h"
 #include "storage/timestamps.h"
 
@@ -12,28 +18,6 @@ namespace velto::http {
 namespace {
 
 constexpr const char* kBodyKey = "velto-request-body";
-// Bodies announced above this are refused before a byte is read; smaller ones are read
-// and, past the route's own limit, discarded while they stream in.
-constexpr goffset kAnnouncedBodyCeiling = 64LL * 1024 * 1024;
-
-struct BodyCapture {
-  std::string data;
-  std::size_t limit = kJsonBodyLimit;
-  bool too_large = false;
-};
-
-void on_chunk(SoupServerMessage* msg, GBytes* chunk, gpointer) {
-  auto* capture = static_cast<BodyCapture*>(g_object_get_data(G_OBJECT(msg), kBodyKey));
-  if (!capture || capture->too_large) return;
-  gsize size = 0;
-  const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk, &size));
-  if (capture->data.size() + size > capture->limit) {
-    capture->too_large = true;
-    std::string().swap(capture->data);
-    return;
-  }
-  capture->data.append(bytes, size);
-}
 
 bool has_prefix(const std::string& path, const char* prefix) {
   const std::size_t n = std::char_traits<char>::length(prefix);
@@ -41,6 +25,28 @@ bool has_prefix(const std::string& path, const char* prefix) {
 }
 
 Response too_large() { return Response::error(413, "PAYLOAD_TOO_LARGE", "The request body is too large."); }
+
+Response too_many_large_bodies() {
+  Response busy =
+      Response::error(429, "TOO_MANY_REQUESTS", "Too many large requests at once. Wait for the others to finish.");
+  busy.with_header("Retry-After", "1");
+  return busy;
+}
+
+Response internal_error() {
+  return Response::error(500, "INTERNAL_ERROR", "Something went wrong on our side. Try again.");
+}
+
+// The reply with the headers that let an allowed page read it.
+Response readable_by(const std::string& origin, Response reply) {
+  if (is_allowed_origin(origin)) add_cors_headers(reply, origin);
+  return reply;
+}
+
+std::string origin_of(SoupServerMessage* msg) {
+  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
+  return origin ? origin : "";
+}
 
 struct DelayedReply {
   ApiServer* server;
@@ -60,6 +66,23 @@ void on_refused_by_libsoup(SoupServer*, SoupServerMessage* msg, gpointer) {
 
 }  // namespace
 
+// The body as it streams in, and the place it holds among its caller's large bodies (given
+// back when the message is freed, however it ended).
+struct ApiServer::BodyCapture {
+  std::string data;
+  std::size_t limit = kJsonBodyLimit;
+  bool json = false;
+  std::string caller;
+  KeyedLimit* large_bodies = nullptr;
+
+  BodyCapture() = default;
+  BodyCapture(const BodyCapture&) = delete;
+  BodyCapture& operator=(const BodyCapture&) = delete;
+  ~BodyCapture() {
+    if (large_bodies) large_bodies->release(caller);
+  }
+};
+
 bool needs_access_token(const std::string& path) {
   // Download links the agent writes are opened by the browser itself, with no bearer: their
   // own token authorises them (agent/deliverable_routes).
@@ -72,10 +95,12 @@ ApiServer::ApiServer(const Router& router, const auth::AccessTokens& tokens, dev
   soup_server_add_early_handler(server_, nullptr, on_early, this, nullptr);
   soup_server_add_handler(server_, nullptr, on_request, this, nullptr);
   attach_request_log(server_, "");
+  close_idle_connections_the_peer_closed(server_);
   g_signal_connect(server_, "request-read", G_CALLBACK(on_refused_by_libsoup), nullptr);
 }
 
 ApiServer::~ApiServer() {
+  wait_for_workers();
   soup_server_disconnect(server_);
   g_object_unref(server_);
 }
@@ -83,36 +108,82 @@ ApiServer::~ApiServer() {
 int ApiServer::listen(const std::string& host, int port) { return listen_on(server_, host, port); }
 
 void ApiServer::on_early(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self_ptr) {
-  auto* self = static_cast<ApiServer*>(self_ptr);
-  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
-  if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
-      soup_message_headers_get_content_length(headers) > kAnnouncedBodyCeiling) {
-    Response reply = too_large();
-    if (const char* origin = soup_message_headers_get_one(headers, "Origin"); origin && is_allowed_origin(origin))
-      add_cors_headers(reply, origin);
-    write_response(msg, reply);
-    return;
+  // An exception must never unwind into libsoup: it would end the process.
+  try {
+    static_cast<ApiServer*>(self_ptr)->take_in_headers(msg, path);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "internal error reading headers: %s\n", error.what());
+    refuse_before_body(msg, readable_by(origin_of(msg), internal_error()));
   }
+}
+
+void ApiServer::take_in_headers(SoupServerMessage* msg, const char* path) {
   auto* capture = new BodyCapture;
-  capture->limit = self->router_.body_limit(path ? path : "/");
-  // libsoup hands the body over in 8 KiB pieces. Grown piece by piece, the buffer of a 1 MiB
-  // upload chunk was reallocated at every doubling, each time copied again into fresh pages:
-  // more than half of the service's time on an upload. The announced length sizes the buffer once instead; a
-  // body announced past the route's limit gets nothing, it is only counted and dropped.
+  g_object_set_data_full(G_OBJECT(msg), kBodyKey, capture, [](gpointer p) { delete static_cast<BodyCapture*>(p); });
+  capture->limit = router_.body_limit(path ? path : "/");
+  const Request head = read_request(msg, path, nullptr, "");
+  capture->json = has_json_content_type(head);
+  if (capture->json) capture->caller = caller_of(head);
+  // A body announced past the route's limit, or past what its caller may send at once, is
+  // refused before a byte of it is read.
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
     const goffset announced = soup_message_headers_get_content_length(headers);
-    if (announced > 0 && static_cast<std::size_t>(announced) <= capture->limit)
-      capture->data.reserve(static_cast<std::size_t>(announced));
+    if (announced > 0 && static_cast<std::size_t>(announced) > capture->limit) {
+      refuse_before_body(msg, readable_by(origin_of(msg), too_large()));
+      return;
+    }
+    if (static_cast<std::size_t>(announced) > kLargeJsonBodyBytes && !take_large_body_place(*capture)) {
+      refuse_before_body(msg, readable_by(origin_of(msg), too_many_large_bodies()));
+      return;
+    }
+    // libsoup hands the body over in 8 KiB pieces. Grown piece by piece, the buffer of a 1 MiB
+    // upload chunk was reallocated at every doubling, each time copied again into fresh
+    // pages: more than half of the service's time on an upload. The announced length sizes
+    // it once instead.
+    if (announced > 0) capture->data.reserve(static_cast<std::size_t>(announced));
   }
-  g_object_set_data_full(G_OBJECT(msg), kBodyKey, capture, [](gpointer p) { delete static_cast<BodyCapture*>(p); });
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
-  g_signal_connect(msg, "got-chunk", G_CALLBACK(on_chunk), nullptr);
+  g_signal_connect(msg, "got-chunk", G_CALLBACK(on_chunk), this);
+}
+
+// Bodies sent in chunks announce no length: they are counted as they come and refused as
+// soon as they pass a limit.
+void ApiServer::on_chunk(SoupServerMessage* msg, GBytes* chunk, gpointer self_ptr) {
+  auto* capture = static_cast<BodyCapture*>(g_object_get_data(G_OBJECT(msg), kBodyKey));
+  if (!capture) return;
+  gsize size = 0;
+  const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk, &size));
+  if (capture->data.size() + size > capture->limit) {
+    refuse_before_body(msg, readable_by(origin_of(msg), too_large()));
+    return;
+  }
+  capture->data.append(bytes, size);
+  if (capture->data.size() > kLargeJsonBodyBytes && !static_cast<ApiServer*>(self_ptr)->take_large_body_place(*capture))
+    refuse_before_body(msg, readable_by(origin_of(msg), too_many_large_bodies()));
+}
+
+bool ApiServer::take_large_body_place(BodyCapture& capture) {
+  if (!capture.json || capture.large_bodies) return true;
+  if (!large_bodies_.admit(capture.caller)) return false;
+  capture.large_bodies = &large_bodies_;
+  return true;
 }
 
 void ApiServer::on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer self_ptr) {
-  auto* self = static_cast<ApiServer*>(self_ptr);
+  // An exception must never unwind into libsoup: it would end the process.
+  try {
+    static_cast<ApiServer*>(self_ptr)->handle(msg, path, query);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "internal error before a handler: %s\n", error.what());
+    write_response(msg, readable_by(origin_of(msg), internal_error()));
+  } catch (...) {
+    write_response(msg, readable_by(origin_of(msg), internal_error()));
+  }
+}
+
+void ApiServer::handle(SoupServerMessage* msg, const char* path, GHashTable* query) {
   auto* capture = static_cast<BodyCapture*>(g_object_get_data(G_OBJECT(msg), kBodyKey));
-  const bool body_too_large = capture && capture->too_large;
   Request request = read_request(msg, path, query, capture ? std::move(capture->data) : std::string());
   const std::string origin = request.header("origin").value_or("");
 
@@ -120,50 +191,80 @@ void ApiServer::on_request(SoupServer*, SoupServerMessage* msg, const char* path
     write_response(msg, origin.empty() ? Response::no_content() : preflight_response(origin));
     return;
   }
-  if (body_too_large) {
-    Response reply = too_large();
-    if (is_allowed_origin(origin)) add_cors_headers(reply, origin);
-    write_response(msg, reply);
-    return;
-  }
-  if (self->faults_ && !has_prefix(request.path, "/dev")) {
-    if (auto fault = self->faults_->take(request.method, request.path)) {
-      self->apply_fault(msg, std::move(request), *fault, origin);
+  if (faults_ && !has_prefix(request.path, "/dev")) {
+    if (auto fault = faults_->take(request.method, request.path)) {
+      apply_fault(msg, std::move(request), *fault, origin);
       return;
     }
   }
-  const RouteMatch match = self->router_.match(request.method, request.path);
-  if (match.route && match.route->runs == Runs::kOnWorkerThread) {
-    self->dispatch_on_worker(msg, std::move(request));
+  const RouteMatch match = router_.match(request.method, request.path);
+  const bool handler_on_worker = match.route && match.route->runs == Runs::kOnWorkerThread;
+  const bool parse_body = request.body.size() > kLargeJsonBodyBytes && has_json_content_type(request);
+  if (parse_body || handler_on_worker) {
+    dispatch_off_loop(msg, std::move(request), parse_body, handler_on_worker);
     return;
   }
-  Response reply = self->dispatch(request);
-  write_response(msg, reply);
+  write_response(msg, dispatch(request));
 }
 
-void ApiServer::dispatch_on_worker(SoupServerMessage* msg, Request request) {
+std::string ApiServer::caller_of(const Request& request) const {
+  if (auto token = auth::bearer_token(request))
+    if (auto claims = tokens_.verify(*token, storage::now_ms() / 1000)) return claims->user_id;
+  return "";
+}
+
+void ApiServer::wait_for_workers() {
+  std::unique_lock lock(workers_mutex_);
+  workers_done_.wait(lock, [this] { return workers_running_ == 0; });
+}
+
+void ApiServer::dispatch_off_loop(SoupServerMessage* msg, Request request, bool parse_body, bool handler_on_worker) {
   struct Work {
-    const ApiServer* server;
+    ApiServer* server;
     SoupServerMessage* msg;
     Request request;
+    bool parse_body;
+    bool handler_on_worker;
     Response reply;
   };
   soup_server_message_pause(msg);
-  auto* work = new Work{this, g_object_ref(msg), std::move(request), {}};
-  // The completion callback runs on the main loop, the only place that touches libsoup.
+  auto* work = new Work{this, g_object_ref(msg), std::move(request), parse_body, handler_on_worker, {}};
+  // The completion callback runs on the main loop, the only place that touches libsoup; the
+  // message is let go there too, so it is never freed on the worker.
   GTask* task = g_task_new(nullptr, nullptr, [](GObject*, GAsyncResult* result, gpointer) {
     auto* done = static_cast<Work*>(g_task_get_task_data(G_TASK(result)));
+    if (!done->handler_on_worker) done->reply = done->server->dispatch(done->request);
     write_response(done->msg, done->reply);
     soup_server_message_unpause(done->msg);
+    g_clear_object(&done->msg);
   }, nullptr);
   g_task_set_task_data(task, work, [](gpointer data) {
     auto* w = static_cast<Work*>(data);
-    g_object_unref(w->msg);
+    if (w->msg) g_object_unref(w->msg);
     delete w;
   });
+  {
+    std::lock_guard lock(workers_mutex_);
+    ++workers_running_;
+  }
   g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer data, GCancellable*) {
     auto* w = static_cast<Work*>(data);
-    w->reply = w->server->dispatch(w->request);
+    if (w->parse_body) {
+      try {
+        w->request.parsed_body = std::make_shared<const nlohmann::json>(parse_json_text(w->request.body));
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "could not parse a large body ahead: %s\n", error.what());  // its route parses it
+      }
+    }
+    if (w->handler_on_worker) w->reply = w->server->dispatch(w->request);
+    {
+      // Counted done here, not in the completion callback: that one needs the main loop,
+      // which has already stopped when the service waits for its workers on the way out.
+      // Notified under the lock: once it is released, the server may be gone.
+      std::lock_guard lock(w->server->workers_mutex_);
+      --w->server->workers_running_;
+      w->server->workers_done_.notify_all();
+    }
     g_task_return_boolean(t, TRUE);
   });
   g_object_unref(task);
@@ -173,6 +274,8 @@ Response ApiServer::dispatch(Request& request) const {
   const std::string origin = request.header("origin").value_or("");
   Response reply;
   try {
+    if (is_cross_site_cookie_request(request))
+      throw HttpError(403, "CROSS_SITE_REQUEST", "This page may not change anything in Velto.");
     // The gate comes first: without a valid token nothing under these paths is revealed,
     // not even which routes exist.
     if (needs_access_token(request.path)) {
@@ -194,17 +297,16 @@ Response ApiServer::dispatch(Request& request) const {
   } catch (const std::exception& error) {
     // The details go to the log only; the caller gets a sentence, never SQL or a trace.
     std::fprintf(stderr, "internal error on %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
-    reply = Response::error(500, "INTERNAL_ERROR", "Something went wrong on our side. Try again.");
+    reply = internal_error();
+  } catch (...) {
+    std::fprintf(stderr, "internal error on %s %s\n", request.method.c_str(), request.path.c_str());
+    reply = internal_error();
   }
-  if (is_allowed_origin(origin)) add_cors_headers(reply, origin);
-  return reply;
+  return readable_by(origin, std::move(reply));
 }
 
 void ApiServer::apply_fault(SoupServerMessage* msg, Request request, const dev::Fault& fault, const std::string& origin) {
-  auto reply_with = [&](Response reply) {
-    if (is_allowed_origin(origin)) add_cors_headers(reply, origin);
-    write_response(msg, reply);
-  };
+  auto reply_with = [&](Response reply) { write_response(msg, readable_by(origin, std::move(reply))); };
   switch (fault.kind) {
     case dev::FaultKind::kUnauthorizedOnce:
       reply_with(Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again."));

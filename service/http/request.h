@@ -2,6 +2,8 @@
 // A request as the route handlers see it: already read, body capped, independent of libsoup.
 
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +24,11 @@ struct Request {
   std::map<std::string, std::string> params;  // decoded path parameters (":id")
   std::vector<std::pair<std::string, std::string>> headers;  // names lower-cased
   std::string body;
+  // A large JSON body the server parsed ahead, off the main loop (discarded when it did not
+  // parse); null otherwise, and the body is parsed where it is read.
+  std::shared_ptr<const nlohmann::json> parsed_body;
   bool from_loopback = false;
+  std::string client_address;  // the peer's IP address as text; empty when not an IP peer
   std::optional<AccessClaims> access;
 
   std::optional<std::string> header(std::string_view lower_name) const {

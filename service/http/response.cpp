@@ -1,12 +1,14 @@
 #include "http/response.h"
 
+#include "http/json_text.h"
+
 namespace velto::http {
 
 Response Response::json(const nlohmann::json& body, int status) {
   Response r;
   r.status = status;
   r.content_type = "application/json";
-  r.body = body.dump();
+  r.body = json_text(body);  // messages may quote a path or query value that is not UTF-8
   return r;
 }
 

@@ -46,6 +46,8 @@ class Router {
   RouteMatch match(const std::string& method, const std::string& path) const;
   // Largest body any route at this path accepts (the cap applied while the body streams in).
   std::size_t body_limit(const std::string& path) const;
+  // Every route as its method and pattern ("/v1/vault/items/:id"), in the order added.
+  std::vector<std::pair<std::string, std::string>> table() const;
 
  private:
   std::vector<Route> routes_;

@@ -55,9 +55,13 @@ Request read_request(SoupServerMessage* msg, const char* path, GHashTable* query
     g_free(lower);
   }
   GSocketAddress* remote = soup_server_message_get_remote_address(msg);
-  if (remote && G_IS_INET_SOCKET_ADDRESS(remote))
-    request.from_loopback =
-        g_inet_address_get_is_loopback(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(remote)));
+  if (remote && G_IS_INET_SOCKET_ADDRESS(remote)) {
+    GInetAddress* address = g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(remote));
+    request.from_loopback = g_inet_address_get_is_loopback(address);
+    gchar* text = g_inet_address_to_string(address);
+    request.client_address = text;
+    g_free(text);
+  }
   return request;
 }
 

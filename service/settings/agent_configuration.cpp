@@ -1,6 +1,7 @@
 #include "settings/agent_configuration.h"
 
 #include "http/http_error.h"
+#include "http/json_body.h"
 #include "settings/context_boot.h"
 #include "settings/model_catalog.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-json body_of(const http::Request& request) {
-  json body = json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) throw http::bad_request("The request body must be a JSON object.");
-  return body;
-}
+json body_of(const http::Request& request) { return http::JsonBody(request).object(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
+#include "http/json_body.h"
 #include "text/trimmed.h"
 
 namespace velto::tasks {
@@ -88,9 +89,8 @@ NewTask new_task_from(const json& body, const Owner& owner, auth::UserStore& use
 void register_task_create_route(http::Router& router, TaskStore& tasks, auth::UserStore& users) {
   router.add("POST", "/v1/agent/tasks", [&tasks, &users](http::Request& request) {
     const Owner& owner = *request.access;
-    const json body = json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
-    if (body.is_discarded()) throw http::bad_request("The request body must be a JSON object.");
-    NewTask draft = new_task_from(body, owner, users);
+    const http::JsonBody body(request);
+    NewTask draft = new_task_from(body.object(), owner, users);
     const Task stored = tasks.add(owner, std::move(draft.task));
     for (const std::string& title : draft.steps) {
       Task step;

@@ -18,8 +18,10 @@ namespace velto::vault {
 
 namespace {
 
-// A payload written as a JSON list takes about four characters per byte.
-constexpr std::size_t kItemBodyLimit = 16 * 1024 * 1024;
+// A payload written as a JSON list takes three to four characters per byte, so this carries
+// a note of half a megabyte. Anything larger is a file and goes through the upload routes:
+// parsing a JSON list costs many times its size in memory.
+constexpr std::size_t kItemBodyLimit = 2 * 1024 * 1024;
 
 std::string sha256_hex(std::string_view bytes) {
   unsigned char digest[crypto_hash_sha256_BYTES];

@@ -169,8 +169,8 @@ nlohmann::json finalize(Vault& vault, const Owner& owner, const std::string& ses
 
 void register_upload_routes(http::Router& router, Vault& vault) {
   router.add("POST", "/v1/vault/uploads", [&vault](http::Request& request) {
-    http::JsonBody body(request);  // refuses a body that is not an object
-    UploadSession session = session_from(nlohmann::json::parse(request.body, nullptr, false), owner_of(request), vault.settings);
+    http::JsonBody body(request);
+    UploadSession session = session_from(body.object(), owner_of(request), vault.settings);
     vault.sessions.insert(session);
     return http::Response::envelope(reply_for(vault, session), 201);
   });

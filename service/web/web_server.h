@@ -16,6 +16,7 @@ class WebServer {
   WebServer& operator=(const WebServer&) = delete;
 
   int listen(const std::string& host, int port);
+  const std::filesystem::path& root() const { return root_; }
 
  private:
   SoupServer* server_;

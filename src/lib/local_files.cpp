@@ -1,6 +1,8 @@
 #include "local_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -80,11 +82,30 @@ Result<std::filesystem::path> write_vault_item(const std::filesystem::path& home
   if (!has_openable_extension(path.filename().native())) return Written::fail(std::string(kRefusedFileType));
 
   std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::create_directories(home / ".velto", ec);
   if (ec) return Written::fail(ec.message());
 
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Written::fail(file_descriptor::error_text(errno));
+  // Inside ~/.velto each step is opened relative to the one before and never through a
+  // symbolic link: a link planted as the vault, an item folder or the file itself would
+  // otherwise carry the page's bytes to wherever it points.
+  int folder = ::open((home / ".velto").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return Written::fail(file_descriptor::error_text(errno));
+  for (const std::filesystem::path& step : {std::filesystem::path("vault"), path.parent_path().filename()}) {
+    if (::mkdirat(folder, step.c_str(), 0777) != 0 && errno != EEXIST) {
+      const int error = errno;
+      ::close(folder);
+      return Written::fail(file_descriptor::error_text(error));
+    }
+    const int inner = ::openat(folder, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(folder);
+    if (inner < 0) return Written::fail(file_descriptor::error_text(error));
+    folder = inner;
+  }
+  const int fd = ::openat(folder, path.filename().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int open_error = errno;
+  ::close(folder);
+  if (fd < 0) return Written::fail(file_descriptor::error_text(open_error));
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (auto written = file_descriptor::write_and_close(fd, text); !written.ok()) return Written::fail(written.error());
   return path;

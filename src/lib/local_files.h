@@ -35,7 +35,8 @@ std::filesystem::path vault_item_path(const std::filesystem::path& home, std::st
 
 // Writes bytes to the vault item's path, replacing an earlier copy, and returns the
 // path. A refused file type is reported before anything touches the disk; folders are
-// created 0777 and the file 0666, both narrowed by the umask.
+// created 0777 and the file 0666, both narrowed by the umask. A symbolic link in place of
+// the vault folder, the item folder or the file is refused, never followed.
 Result<std::filesystem::path> write_vault_item(const std::filesystem::path& home, std::string_view item_id,
                                                std::string_view name, std::span<const std::uint8_t> bytes);
 

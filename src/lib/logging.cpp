@@ -20,6 +20,32 @@ Level threshold() {
   return level_from_name(lower).value_or(Level::info);
 }
 
+// Messages often quote what a page or a file sent. A newline or carriage return in one
+// would start what looks like a record of its own, and terminal escapes could rewrite what
+// is on screen: control bytes are written as escapes, so every record stays one line.
+std::string escaped(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Level> level_from_name(std::string_view name) {
@@ -37,9 +63,10 @@ void write(Level level, std::string_view target, std::string_view message) {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   const std::string_view name = kLevelNames[static_cast<std::size_t>(level)];
+  const std::string line = escaped(message);
   std::fprintf(stderr, "%.*s %.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
-               static_cast<int>(target.size()), target.data(), static_cast<int>(message.size()),
-               message.data());
+               static_cast<int>(target.size()), target.data(), static_cast<int>(line.size()),
+               line.data());
   std::fflush(stderr);
 }
 

@@ -1,5 +1,6 @@
 // The token gate in front of /v1 and /api/agent: only an unexpired HS256 token signed with
-// this service's key passes. Tokens are forged here with the key from the data folder.
+// this service's key, for a session that still exists, passes. Tokens are forged here with
+// the key from the data folder.
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -31,21 +32,37 @@ std::string token_with_header(const nlohmann::json& header, const nlohmann::json
   return input + "." + crypto::base64url_encode(std::string_view(reinterpret_cast<const char*>(mac), sizeof mac));
 }
 
+// The id of the session a session token stands for.
+std::string session_id(const ServiceProcess& service, const std::string& session_token) {
+  return get(service.api() + "/api/auth/get-session", bearer(session_token)).json()["session"]["id"];
+}
+
 TEST_F(AccessTokenGate, RefusesEveryTokenItDidNotIssueOrThatExpired) {
   const long long now = storage::now_ms() / 1000;
-  const nlohmann::json claims = {{"sub", "01ARZ3NDEKTSV4RRFFQ69G5FAV"}, {"profile_id", "01ARZ3NDEKTSV4RRFFQ69G5FAW"}, {"exp", now + 600}};
+  const Account account = verified_account(*service, "gate@example.com");
+  const Account other = verified_account(*service, "gate-other@example.com");
+  const nlohmann::json claims = {{"sub", account.user_id},
+                                 {"profile_id", "01ARZ3NDEKTSV4RRFFQ69G5FAW"},
+                                 {"sid", session_id(*service, account.session_token)},
+                                 {"exp", now + 600}};
   const crypto::SigningKey key = service_key();
   const std::string good = crypto::sign_jwt(claims, key);
 
   // Swap the payload of a real token for one naming someone else, keeping the signature.
-  nlohmann::json other = claims;
-  other["sub"] = "01ARZ3NDEKTSV4RRFFQ69G5FAX";
+  nlohmann::json other_user = claims;
+  other_user["sub"] = other.user_id;
   const auto dot1 = good.find('.'), dot2 = good.rfind('.');
-  const std::string tampered = good.substr(0, dot1 + 1) + crypto::base64url_encode(other.dump()) + good.substr(dot2);
+  const std::string tampered = good.substr(0, dot1 + 1) + crypto::base64url_encode(other_user.dump()) + good.substr(dot2);
   nlohmann::json expired = claims;
   expired["exp"] = now - 1;
   nlohmann::json no_exp = claims;
   no_exp.erase("exp");
+  nlohmann::json no_session = claims;
+  no_session.erase("sid");
+  nlohmann::json unknown_session = claims;
+  unknown_session["sid"] = "01ARZ3NDEKTSV4RRFFQ69G5FAX";
+  nlohmann::json someone_elses_session = claims;
+  someone_elses_session["sid"] = session_id(*service, other.session_token);
 
   const struct Case {
     const char* what;
@@ -57,6 +74,9 @@ TEST_F(AccessTokenGate, RefusesEveryTokenItDidNotIssueOrThatExpired) {
       {"not a JWT", {{"Authorization", "Bearer not-a-token"}}},
       {"expired", bearer(crypto::sign_jwt(expired, key))},
       {"without exp", bearer(crypto::sign_jwt(no_exp, key))},
+      {"without a session", bearer(crypto::sign_jwt(no_session, key))},
+      {"for an unknown session", bearer(crypto::sign_jwt(unknown_session, key))},
+      {"for another account's session", bearer(crypto::sign_jwt(someone_elses_session, key))},
       {"tampered payload", bearer(tampered)},
       {"signed with another key", bearer(crypto::sign_jwt(claims, crypto::random_signing_key()))},
       {"alg none", bearer(token_with_header({{"alg", "none"}, {"typ", "JWT"}}, claims, nullptr))},
@@ -100,6 +120,37 @@ TEST_F(AccessTokenGate, IssuedTokensLastFifteenMinutesAndSurviveARestart) {
   ServiceProcess second({true, {}, data});
   EXPECT_EQ(get(second.api() + "/v1/me", bearer(token)).status, 200) << "same key after a restart";
   EXPECT_EQ(get(second.api() + "/api/auth/vault-token", bearer(session)).status, 200) << "sessions persist";
+}
+
+TEST_F(AccessTokenGate, ATokenEndsWithTheSessionItWasIssuedFor) {
+  const std::filesystem::path data = service->data_dir().parent_path() / "sign-out-data";
+  ServiceProcess first({true, {}, data});
+  const Account account = verified_account(first, "leaving@example.com");
+  const std::string other_session = sign_in_with_password(first, account.email, account.password).header("set-auth-token");
+  const std::string leaving = vault_token(first, account.session_token);
+  const std::string staying = vault_token(first, other_session);
+  auto status_with = [](const ServiceProcess& on, const std::string& token) {
+    return std::pair(get(on.api() + "/v1/me", bearer(token)).status,
+                     get(on.api() + "/api/agent/ws/chat?token=" + token).status);
+  };
+  ASSERT_EQ(status_with(first, leaving).first, 200);
+
+  ASSERT_EQ(post_json(first.api() + "/api/auth/sign-out", nlohmann::json::object(), bearer(account.session_token)).status, 200);
+  EXPECT_EQ(status_with(first, leaving), std::pair(401, 401)) << "signed out: its tokens go with it";
+  EXPECT_EQ(status_with(first, staying).first, 200) << "the account's other session keeps its own";
+  first.stop();
+
+  ServiceProcess second({true, {}, data});
+  EXPECT_EQ(status_with(second, leaving), std::pair(401, 401)) << "and stays refused after a restart";
+  EXPECT_EQ(status_with(second, staying).first, 200);
+
+  // A password reset ends every session of the account, and so every token.
+  ASSERT_EQ(post_json(second.api() + "/api/auth/request-password-reset", {{"email", account.email}}).status, 200);
+  const std::string link = latest_mail(second, account.email)["link"];
+  const std::string reset_token = link.substr(link.find("token=") + 6, link.find('&') - link.find("token=") - 6);
+  ASSERT_EQ(post_json(second.api() + "/api/auth/reset-password", {{"token", reset_token}, {"newPassword", "brand new one"}})
+                .status, 200);
+  EXPECT_EQ(status_with(second, staying), std::pair(401, 401));
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // Sign-up to sign-out through the real service: mail, verification, both ways of carrying
-// the session (cookie and bearer), the access token and its use on /v1.
+// the session (cookie and bearer), the access token and its use on /v1, and a sign-up that
+// is still hashing when the service is stopped.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -166,6 +172,57 @@ TEST_F(AccountFlow, VerificationLinksOnlyLeadToOurOwnPages) {
 
   Reply made_up = get(api("/api/auth/verify-email?token=made-up&callbackURL=http%3A%2F%2F127.0.0.1%3A9%2Fapp%23%2Fsignin"));
   EXPECT_EQ(made_up.header("location"), "http://127.0.0.1:9/app?from=verify-email&error=INVALID_TOKEN#/signin");
+}
+
+// CPU time (in clock ticks) the process's threads other than its main one have used so far.
+long worker_ticks(pid_t pid) {
+  long ticks = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    if (task.path().filename() == std::to_string(pid)) continue;
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // Fields after the parenthesised name: state is the 3rd, utime the 14th, stime the 15th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    ticks += utime + stime;
+  }
+  return ticks;
+}
+
+// A sign-up hashes its password on a worker thread. Stopping the service meanwhile must let
+// that work finish before the stores it writes to are closed, not cut it off half-done.
+TEST(AccountShutdown, APasswordHashStillRunningIsWaitedFor) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("velto-shutdown-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  {
+    ServiceProcess service({true, {}, data});
+    const long before = worker_ticks(service.pid());
+    std::thread sign_up([&] {
+      post_json(service.api() + "/api/auth/sign-up/email",
+                {{"name", "Late"}, {"email", "late@example.com"}, {"password", "long enough"}});
+    });
+    // Stop once a worker has been busy for a moment: the hash is under way, and takes longer.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool hashing = false;
+    while (!(hashing = worker_ticks(service.pid()) >= before + 2) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service.stop();
+    sign_up.join();
+    ASSERT_TRUE(hashing) << "no worker thread started hashing";
+  }
+  ServiceProcess again({true, {}, data});
+  Reply repeated = post_json(again.api() + "/api/auth/sign-up/email",
+                             {{"name", "Late"}, {"email", "late@example.com"}, {"password", "long enough"}});
+  EXPECT_EQ(repeated.json()["code"], "USER_ALREADY_EXISTS") << "the sign-up under way was finished: " << repeated.body;
+  again.stop();
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -163,23 +163,31 @@ ReadOutcome read_exactly(GInputStream* in, void* buffer, gsize size) {
   return timed_out ? ReadOutcome::kTimedOut : ReadOutcome::kReset;
 }
 
-// One masked text frame (a zero mask is a valid mask).
-std::string masked_text_frame(const std::string& text) {
-  std::string frame(1, static_cast<char>(0x81));
-  if (text.size() < 126) {
-    frame.push_back(static_cast<char>(0x80 | text.size()));
-  } else {
-    frame.push_back(static_cast<char>(0x80 | 126));
-    frame.push_back(static_cast<char>(text.size() >> 8));
-    frame.push_back(static_cast<char>(text.size() & 0xff));
-  }
-  frame.append(4, '\0');
-  return frame + text;
-}
-
 }  // namespace
 
+std::string masked_frame(int opcode, bool final_frame, const std::string& payload) {
+  std::string frame(1, static_cast<char>((final_frame ? 0x80 : 0) | opcode));
+  if (payload.size() < 126) {
+    frame.push_back(static_cast<char>(0x80 | payload.size()));
+  } else if (payload.size() < 65536) {
+    frame.push_back(static_cast<char>(0x80 | 126));
+    frame.push_back(static_cast<char>(payload.size() >> 8));
+    frame.push_back(static_cast<char>(payload.size() & 0xff));
+  } else {
+    frame.push_back(static_cast<char>(0x80 | 127));
+    for (int shift = 56; shift >= 0; shift -= 8) frame.push_back(static_cast<char>((payload.size() >> shift) & 0xff));
+  }
+  frame.append(4, '\0');  // a zero mask is a valid mask
+  return frame + payload;
+}
+
 RawSocketEnd raw_chat(const std::string& api, const std::string& path_and_query, const std::vector<std::string>& texts) {
+  std::string frames;
+  for (const std::string& text : texts) frames += masked_frame(0x1, true, text);
+  return raw_socket(api, path_and_query, frames);
+}
+
+RawSocketEnd raw_socket(const std::string& api, const std::string& path_and_query, const std::string& frames) {
   RawSocketEnd end;
   const std::string host_port = api.substr(api.find("://") + 3);
   GSocketClient* client = g_socket_client_new();
@@ -192,8 +200,6 @@ RawSocketEnd raw_chat(const std::string& api, const std::string& path_and_query,
   const std::string handshake = "GET " + path_and_query + " HTTP/1.1\r\nHost: " + host_port +
                                 "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-  std::string frames;
-  for (const std::string& text : texts) frames += masked_text_frame(text);
   g_output_stream_write_all(out, handshake.data(), handshake.size(), nullptr, nullptr, nullptr);
   std::string head;
   char c = 0;

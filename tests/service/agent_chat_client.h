@@ -62,6 +62,11 @@ struct RawSocketEnd {
 // Connects to `api`'s host and port, upgrades `path_and_query`, sends `texts` as frames in one
 // write and reads until the socket ends.
 RawSocketEnd raw_chat(const std::string& api, const std::string& path_and_query, const std::vector<std::string>& texts);
+// The same with the bytes of the frames given as they are (fragments, control frames).
+RawSocketEnd raw_socket(const std::string& api, const std::string& path_and_query, const std::string& frames);
+// One frame as a client sends it (masked): `opcode` 0x0 continues a message, 0x1 starts a
+// text one; `final_frame` ends the message.
+std::string masked_frame(int opcode, bool final_frame, const std::string& payload);
 
 // The close code a socket ends with, read from the raw frames: libsoup's own client turns
 // codes it does not know (1012–2999, so 1013 among them) into 1002, where browsers pass them

@@ -178,5 +178,45 @@ TEST(AgentDownloadNames, TheFileNameCannotBreakOutOfItsHeader) {
   for (const auto& [name, header] : cases) EXPECT_EQ(agent::attachment_disposition(name), header) << name;
 }
 
+TEST(AgentLinkClaims, AClaimOfTheWrongTypeMakesTheLinkInvalidNeverAnError) {
+  const json good = {{"sub", "user-1"}, {"profile_id", "profile-1"}, {"use", "deliverable"}, {"file_id", "file-1"},
+                     {"exp", 2000}};
+  const auto with = [&](const char* field, json value) {
+    json payload = good;
+    payload[field] = std::move(value);
+    return payload;
+  };
+  const auto without = [&](const char* field) {
+    json payload = good;
+    payload.erase(field);
+    return payload;
+  };
+  const struct Case {
+    const char* what;
+    json payload;
+    agent::LinkCheck check;
+  } cases[] = {
+      {"as signed", good, agent::LinkCheck::kValid},
+      {"expired", with("exp", 1000), agent::LinkCheck::kExpired},
+      {"a number for its use", with("use", 7), agent::LinkCheck::kInvalid},
+      {"a list for its use", with("use", json::array({"deliverable"})), agent::LinkCheck::kInvalid},
+      {"null for its use", with("use", nullptr), agent::LinkCheck::kInvalid},
+      {"the other kind of link", with("use", "vault_item"), agent::LinkCheck::kInvalid},
+      {"a number for the user", with("sub", 5), agent::LinkCheck::kInvalid},
+      {"an object for the file", with("file_id", json::object()), agent::LinkCheck::kInvalid},
+      {"text for the expiry", with("exp", "later"), agent::LinkCheck::kInvalid},
+      {"no expiry", without("exp"), agent::LinkCheck::kInvalid},
+      {"not an object", json::array({good}), agent::LinkCheck::kInvalid},
+  };
+  for (const Case& c : cases) {
+    agent::CheckedLink link;
+    EXPECT_NO_THROW(link = agent::read_link_claims(c.payload, agent::LinkTarget::kDeliverable, 1500)) << c.what;
+    EXPECT_EQ(link.check, c.check) << c.what;
+    if (c.check == agent::LinkCheck::kValid) {
+      EXPECT_EQ(link.claims.id, "file-1");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velto::test

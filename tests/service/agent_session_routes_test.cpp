@@ -56,9 +56,11 @@ std::vector<std::string> contents_of(const json& messages) {
 TEST_F(SessionRoutes, ListFiltersSortsAndPages) {
   ChatAccount who = chat_account(service());
   // Seeded oldest activity first; message counts 2, 4, 6, 1.
+  json workflow_run = exchange("Apple workflow run", 2);
+  workflow_run[1]["segments"] = {"Checking the orchard first."};  // written before a tool call
   const std::pair<const char*, json> threads[] = {
       {"ch-whatsapp-1", exchange("hello from a channel", 1)},
-      {"wf-7", exchange("Apple workflow run", 2)},
+      {"wf-7", workflow_run},
       {"home", exchange("banana bread", 3)},
       {"task-3", json::array({{{"role", "user"}, {"content", "Cherry task"}}})},
   };
@@ -85,6 +87,11 @@ TEST_F(SessionRoutes, ListFiltersSortsAndPages) {
       {"?search=BANANA", {"home"}, 1},
       {"?search=task-", {"task-3"}, 1},
       {"?search=%25", {}, 0},  // "%" is a character to look for, not a wildcard
+      {"?search=ORCHARD", {"wf-7"}, 1},
+      // Words of the stored form, not of the conversation.
+      {"?search=role", {}, 0},
+      {"?search=content", {}, 0},
+      {"?search=assistant", {}, 0},
       {"?channels=exclude&search=reply%201", {"home", "wf-7"}, 2},
       {"?per_page=2&page=2", {"wf-7", "ch-whatsapp-1"}, 4},
       {"?per_page=3&page=2&sort_by=message_count&order=asc", {"home"}, 4},

@@ -1,6 +1,6 @@
 // The chat socket against the real service: the upgrade gate, the handshake, a whole turn
 // and how it is stored, exactly-once delivery of messages, stop, steering, approvals, plan
-// mode, malformed frames and the per-account socket limit.
+// mode, malformed frames, the per-account socket limit and the limits on turns waiting.
 
 #include <gtest/gtest.h>
 
@@ -317,6 +317,50 @@ TEST_F(AgentSocket, ListsStoredConversationsWithTheirCounts) {
   EXPECT_EQ(config.status, 200);
   EXPECT_EQ(config.json()["data"]["status"], "ready");
   EXPECT_EQ(get(service().api() + "/api/agent/config").status, 401);
+}
+
+// Turns play on after their sockets have gone, so what one account may have running or
+// waiting is limited: 3 on one conversation and 4 over all of them here. A turn waiting for an
+// approval holds its place.
+TEST(AgentTurnLimits, TurnsPastTheThreadAndAccountLimitsAreRefusedWithAnError) {
+  ServiceProcess service(ServiceProcess::Config{
+      true, {"--agent-pacing-ms", "2", "--agent-max-thread-turns", "3", "--agent-max-turns", "4"}, {}});
+  ChatAccount who = chat_account(service);
+  auto home = open_chat(service, who.token);
+  home->send(message_frame("t-1", "Email me the plan"));
+  const json home_approval = home->until("approval_request").back();
+  home->send({{"type", "continue"}});
+  home->send(message_frame("t-2", "hello"));
+
+  home->send(message_frame("t-3", "one more"));
+  auto refused = home->until("error");
+  EXPECT_EQ(refused.back()["code"], "TOO_MANY_TURNS");
+  EXPECT_FALSE(refused.back()["message"].get<std::string>().empty());
+  EXPECT_EQ(refused[refused.size() - 2], (json{{"type", "received"}, {"id", "t-3"}}))
+      << "acknowledged, so the client stops sending it";
+  home->send({{"type", "continue"}});
+  EXPECT_EQ(home->until("error").back()["code"], "TOO_MANY_TURNS");
+  home->send(message_frame("t-1", "Email me the plan"));
+  EXPECT_EQ(home->until("received").back()["id"], "t-1");
+  EXPECT_FALSE(home->sees("error", 200)) << "a repeat is only acknowledged, as always";
+
+  auto work = open_chat(service, who.token, "&session_id=work");
+  work->send(message_frame("w-1", "Email me the figures"));
+  const json work_approval = work->until("approval_request").back();
+  work->send(message_frame("w-2", "hello"));
+  EXPECT_EQ(work->until("error").back()["code"], "TOO_MANY_TURNS") << "the account's fifth";
+
+  work->send({{"type", "approval"}, {"id", work_approval["id"]}, {"allow", false}});
+  work->until("done");
+  home->send({{"type", "approval"}, {"id", home_approval["id"]}, {"allow", false}});
+  for (int turn = 0; turn < 3; ++turn) home->until("done");
+  std::vector<std::string> asked;
+  for (const auto& message : stored_messages(service, who.token, "home"))
+    if (message["role"] == "user") asked.push_back(message["content"]);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Email me the plan", "hello"})) << "the refused message was not stored";
+  home->send(message_frame("t-4", "hello again"));
+  auto answered = home->until("done");
+  EXPECT_EQ(count_of(answered, "error"), 0) << "room again once the replies caught up";
 }
 
 }  // namespace

@@ -110,11 +110,11 @@ TEST_F(DevRoutes, MailboxFiltersByAddressNewestLast) {
 }
 
 TEST(DevRoutesWithoutFlag, DoNotExist) {
-  ServiceProcess plain({false, {}, {}});
+  ServiceProcess plain({false, {"--print-mail"}, {}});
   EXPECT_EQ(get(plain.api() + "/dev/mailbox").status, 404);
   EXPECT_EQ(post_json(plain.api() + "/dev/faults", {{"path", "/v1/me"}, {"kind", "drop"}}).status, 404);
   EXPECT_EQ(send("DELETE", plain.api() + "/dev/faults").status, 404);
-  // Mail still reaches the log, which is how a user of `make run` finds the link.
+  // Started as `make run` starts it, mail still reaches the log: that is how its user finds the link.
   post_json(plain.api() + "/api/auth/sign-up/email", {{"name", "Log"}, {"email", "log@example.com"}, {"password", "long enough"}});
   EXPECT_NE(plain.log().find("mail to log@example.com: Verify your email: Open this link"), std::string::npos);
 }

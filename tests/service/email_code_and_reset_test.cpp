@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "test_accounts.h"
@@ -44,7 +46,32 @@ TEST_F(MailedSignIn, CodeSignsInOnceAndVerifiesTheAddress) {
   EXPECT_FALSE(signed_in.header("set-auth-token").empty());
   EXPECT_EQ(signed_in.json()["user"]["emailVerified"], true);
   EXPECT_EQ(sign_in_with("code@example.com", code).json()["code"], "INVALID_OTP") << "a code works once";
-  EXPECT_EQ(post_json(api("/api/auth/sign-in/email"), {{"email", "code@example.com"}, {"password", "long enough"}}).status, 200);
+}
+
+// Someone who signs up a stranger's address never proves it; when its owner later proves it
+// with a code, the password that someone chose must not stay a way into the owner's account.
+TEST_F(MailedSignIn, ACodeKeepsTheOwnersPasswordButNotOneChosenBeforeTheAddressWasProven) {
+  verified_account(*service, "owner@example.com", "the owner's own");
+  ASSERT_EQ(post_json(api("/api/auth/sign-up/email"),
+                      {{"name", "Not Me"}, {"email", "taken-early@example.com"}, {"password", "the stranger's"}}).status,
+            200);
+  const struct Case {
+    const char* email;
+    const char* password;
+    int password_sign_in;
+  } cases[] = {
+      {"owner@example.com", "the owner's own", 200},
+      {"taken-early@example.com", "the stranger's", 401},
+  };
+  for (const Case& c : cases) {
+    Reply signed_in = sign_in_with(c.email, send_code(c.email));
+    ASSERT_EQ(signed_in.status, 200) << c.email << ": " << signed_in.body;
+    EXPECT_EQ(signed_in.json()["user"]["emailVerified"], true) << c.email;
+    EXPECT_EQ(sign_in_with_password(*service, c.email, c.password).status, c.password_sign_in) << c.email;
+    const auto methods = get(api("/api/auth/confirm/methods"), bearer(signed_in.header("set-auth-token"))).json()["methods"];
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "password"), c.password_sign_in == 200 ? 1 : 0)
+        << c.email << ": " << methods;
+  }
 }
 
 TEST_F(MailedSignIn, ThreeWrongTriesEndTheCode) {
@@ -126,6 +153,66 @@ TEST(MailedSignInLimits, CodesExpire) {
   EXPECT_EQ(expired.status, 400);
   EXPECT_EQ(expired.json()["code"], "OTP_EXPIRED");
   EXPECT_FALSE(expired.has_header("set-auth-token"));
+}
+
+// Sign-ups and link mails, each limited per address and per client: two for an address,
+// three for the (one, loopback) client of the test.
+TEST(MailedSignInLimits, SignUpsAndLinkMailsAreLimitedPerAddressAndPerClient) {
+  const struct Kind {
+    const char* what;
+    const char* path;
+    std::function<nlohmann::json(const std::string& email)> body;
+    bool signs_up_first;  // the address needs an account for a mail to go out
+  } kinds[] = {
+      {"sign-up", "/api/auth/sign-up/email",
+       [](const std::string& email) { return nlohmann::json{{"name", "N"}, {"email", email}, {"password", "long enough"}}; },
+       false},
+      {"verification link", "/api/auth/send-verification-email",
+       [](const std::string& email) { return nlohmann::json{{"email", email}}; }, true},
+      {"reset link", "/api/auth/request-password-reset",
+       [](const std::string& email) { return nlohmann::json{{"email", email}}; }, true},
+  };
+  for (const Kind& kind : kinds) {
+    ServiceProcess service(ServiceProcess::Config{
+        true, {"--link-mails-per-window", "2", "--client-sends-per-window", "3", "--rate-window-seconds", "600"}, {}});
+    auto ask = [&](const std::string& email) { return post_json(service.api() + kind.path, kind.body(email)); };
+    auto mails_to = [&](const std::string& email) {
+      return get(service.api() + "/dev/mailbox?to=" + email).json()["data"].size();
+    };
+    if (kind.signs_up_first) {
+      ASSERT_EQ(post_json(service.api() + "/api/auth/sign-up/email",
+                          {{"name", "A"}, {"email", "a@example.com"}, {"password", "long enough"}}).status, 200);
+    }
+    EXPECT_NE(ask("a@example.com").status, 429) << kind.what;
+    EXPECT_NE(ask("a@example.com").status, 429) << kind.what;
+    const std::size_t mails = mails_to("a@example.com");
+    Reply address_held = ask("A@example.com");
+    EXPECT_EQ(address_held.status, 429) << kind.what << ": the address's third";
+    EXPECT_EQ(address_held.json()["code"], "RATE_LIMITED") << kind.what;
+    EXPECT_GT(std::stoi(address_held.header("retry-after")), 590) << kind.what;
+    EXPECT_EQ(mails_to("a@example.com"), mails) << kind.what << ": nothing mailed past the limit";
+    EXPECT_NE(ask("b@example.com").status, 429) << kind.what << ": another address, the client's third";
+    EXPECT_EQ(ask("c@example.com").status, 429) << kind.what << ": the client's fourth";
+    EXPECT_EQ(mails_to("c@example.com"), 0u) << kind.what;
+  }
+}
+
+// A password sign-in of an unverified address mails a fresh link, within the same limit; past
+// it the answer is still "verify your email", and the links sent before still work.
+TEST(MailedSignInLimits, AnUnverifiedSignInPastTheLinkLimitMailsNothingMore) {
+  ServiceProcess service(ServiceProcess::Config{true, {"--link-mails-per-window", "2", "--rate-window-seconds", "600"}, {}});
+  ASSERT_EQ(post_json(service.api() + "/api/auth/sign-up/email",
+                      {{"name", "U"}, {"email", "u@example.com"}, {"password", "long enough"}}).status, 200);
+  auto mails = [&] { return get(service.api() + "/dev/mailbox?to=u@example.com").json()["data"].size(); };
+  const std::size_t expected_mails[] = {2, 3, 3};
+  for (std::size_t expected : expected_mails) {
+    Reply reply = sign_in_with_password(service, "u@example.com", "long enough");
+    EXPECT_EQ(reply.status, 403) << reply.body;
+    EXPECT_EQ(reply.json()["code"], "EMAIL_NOT_VERIFIED");
+    EXPECT_EQ(mails(), expected);
+  }
+  EXPECT_EQ(get(latest_mail(service, "u@example.com")["link"].get<std::string>()).status, 302);
+  EXPECT_EQ(sign_in_with_password(service, "u@example.com", "long enough").status, 200);
 }
 
 TEST(MailedSignInLimits, SendingAndPasswordGuessingAreRateLimitedPerAddress) {

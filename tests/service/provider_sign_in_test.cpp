@@ -121,6 +121,16 @@ TEST_F(ProviderSignIn, BrowserFlowSetsTheCookieOrReturnsTheError) {
   EXPECT_EQ(get(api("/api/auth/sign-in-methods")).json(), nlohmann::json({{"google", true}, {"apple", true}}));
 }
 
+TEST_F(ProviderSignIn, AProviderTakesAnUnverifiedAccountFromWhoeverSignedItUp) {
+  ASSERT_EQ(post_json(api("/api/auth/sign-up/email"),
+                      {{"name", "Not Me"}, {"email", "claimed@example.com"}, {"password", "the stranger's"}}).status,
+            200);
+  Reply signed_in = exchange(native_code(kVerifier, "claimed@example.com"), kVerifier);
+  ASSERT_EQ(signed_in.status, 200) << signed_in.body;
+  EXPECT_EQ(signed_in.json()["user"]["emailVerified"], true);
+  EXPECT_EQ(sign_in_with_password(*service, "claimed@example.com", "the stranger's").status, 401);
+}
+
 TEST(ProviderSignInWithoutDev, OffersNoProvider) {
   ServiceProcess service(ServiceProcess::Config{false, {}, {}});
   EXPECT_EQ(get(service.api() + "/api/auth/sign-in-methods").json(), nlohmann::json({{"google", false}, {"apple", false}}));

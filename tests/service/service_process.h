@@ -27,6 +27,8 @@ class ServiceProcess {
   const std::string& api() const { return api_; }
   const std::string& web() const { return web_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
+  // The process id, for reading its use of descriptors and memory under /proc.
+  pid_t pid() const { return pid_; }
   // Everything the service wrote to stderr so far.
   std::string log() const;
   // Stops the process but keeps the data folder (for restarts on the same data).

@@ -1,10 +1,11 @@
 // The building blocks of two-factor and passkeys, checked against published vectors and
 // against the tests' own independent TOTP: HOTP/TOTP, base32, the CBOR reader, the sealed
-// secrets, and the sliding-window rate limiter.
+// secrets, the sliding-window rate limiter, and the password check's even cost.
 
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include "auth/password_check.h"
 #include "auth/rate_limiter.h"
 #include "crypto/base32.h"
 #include "crypto/cbor.h"
@@ -108,13 +109,63 @@ TEST(RateLimiter, CountsEventsInsideTheWindowOnly) {
   const std::int64_t window = 1000;
   for (std::int64_t t : {0, 100, 200}) {
     EXPECT_EQ(limiter.wait_ms("k", 3, window, t), 0) << t;
-    limiter.record("k", t);
+    limiter.record("k", t, window);
   }
   EXPECT_EQ(limiter.wait_ms("k", 3, window, 300), 700) << "until the first event leaves the window";
   EXPECT_EQ(limiter.wait_ms("other", 3, window, 300), 0) << "keys are counted apart";
   EXPECT_EQ(limiter.wait_ms("k", 3, window, 1000), 0) << "the first event has left";
-  limiter.record("k", 1000);
+  limiter.record("k", 1000, window);
   EXPECT_EQ(limiter.wait_ms("k", 3, window, 1050), 50);
+}
+
+TEST(RateLimiter, ForgetsKeysWhoseWindowHasPassed) {
+  auth::RateLimiter limiter;
+  const std::int64_t window = 1000;
+  // One try each for many made-up addresses, as someone probing for accounts would make.
+  for (int i = 0; i < 20000; ++i) limiter.record("password:probe" + std::to_string(i) + "@example.com", i % 500, window);
+  limiter.record("password:ann@example.com", 900, window);
+  limiter.record("password:bob@example.com", 999, window);
+  EXPECT_EQ(limiter.tracked_keys(), 20002u) << "all still inside their window";
+  limiter.record("password:cat@example.com", 1499, window);
+  EXPECT_EQ(limiter.tracked_keys(), 3u) << "every probe's window has passed; ann's, bob's and cat's have not";
+  EXPECT_EQ(limiter.wait_ms("password:ann@example.com", 1, window, 1499), 401) << "a kept key still counts";
+}
+
+// Every hash the password check looked at, in order.
+std::vector<std::string> hashes_checked;
+bool recording_verifier(const std::string& stored_hash, std::string_view password) {
+  hashes_checked.push_back(stored_hash);
+  return crypto::password_matches(stored_hash, password);
+}
+
+TEST(PasswordCheck, CostsOneArgon2CheckWhetherOrNotTheAccountHasAPassword) {
+  auth::User with_password;
+  with_password.password_hash = crypto::hash_password("the right one");
+  const auth::User without_password;
+  const struct Case {
+    const char* what;
+    std::optional<auth::User> user;
+    const char* password;
+    bool accepted;
+  } cases[] = {
+      {"no account", std::nullopt, "the right one", false},
+      {"an account without a password", without_password, "the right one", false},
+      {"a wrong password", with_password, "a wrong one", false},
+      {"the right password", with_password, "the right one", true},
+  };
+  std::string stand_in;
+  for (const Case& c : cases) {
+    hashes_checked.clear();
+    EXPECT_EQ(auth::password_matches_account(c.user, c.password, recording_verifier), c.accepted) << c.what;
+    ASSERT_EQ(hashes_checked.size(), 1u) << c.what;
+    EXPECT_EQ(hashes_checked[0].rfind("$argon2id$", 0), 0u) << c.what << ": " << hashes_checked[0];
+    if (c.user && auth::has_password(*c.user)) {
+      EXPECT_EQ(hashes_checked[0], c.user->password_hash) << c.what;
+    } else {
+      if (stand_in.empty()) stand_in = hashes_checked[0];
+      EXPECT_EQ(hashes_checked[0], stand_in) << c.what << ": one stand-in, made once";
+    }
+  }
 }
 
 }  // namespace

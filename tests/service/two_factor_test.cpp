@@ -290,6 +290,40 @@ TEST_F(TwoFactor, SecretsStayOutOfTheLogAndTheDatabase) {
 namespace velto::test {
 namespace {
 
+// Every password sign-in hands out a new pending token with its own five tries; the account's
+// limit must count the wrong codes of all of them together.
+TEST(SecondFactorLimit, WrongCodesCountAgainstTheAccountAcrossSignIns) {
+  ServiceProcess service(ServiceProcess::Config{
+      true, {"--password-failures-per-window", "5", "--rate-window-seconds", "600"}, {}});
+  Account account = verified_account(service, "guessed@example.com");
+  Reply enabled = post_json(service.api() + "/api/auth/two-factor/enable", {{"password", account.password}},
+                            bearer(account.session_token));
+  ASSERT_EQ(enabled.status, 200) << enabled.body;
+  const std::string key = key_from_totp_uri(enabled.json()["totpURI"]);
+  ASSERT_EQ(post_json(service.api() + "/api/auth/two-factor/verify-totp", {{"code", reference_totp(key, unix_now())}},
+                      bearer(account.session_token)).status, 200);
+
+  auto try_code = [&](const std::string& pending, const std::string& code) {
+    return post_json(service.api() + "/api/auth/two-factor/verify-totp", {{"code", code}}, {{"x-auth-two-factor", pending}});
+  };
+  const std::string wrong = reference_totp(key, unix_now() + 3600);
+  std::string pending;
+  for (int sign_in = 0; sign_in < 3; ++sign_in) {
+    Reply first_factor = sign_in_with_password(service, account.email, account.password);
+    ASSERT_EQ(first_factor.json()["twoFactorRedirect"], true) << "sign-in " << sign_in << ": " << first_factor.body;
+    pending = first_factor.header("set-auth-two-factor");
+    for (int guess = 0; guess < (sign_in < 2 ? 2 : 1); ++guess)
+      EXPECT_EQ(try_code(pending, wrong).json()["code"], "INVALID_CODE") << "sign-in " << sign_in << ", guess " << guess;
+  }
+  // Five wrong codes in all, though no pending token has had more than two.
+  Reply held = try_code(pending, reference_totp(key, unix_now() + 30));
+  EXPECT_EQ(held.status, 429) << held.body;
+  EXPECT_EQ(held.json()["code"], "RATE_LIMITED");
+  EXPECT_FALSE(held.has_header("set-auth-token"));
+  EXPECT_EQ(sign_in_with_password(service, account.email, account.password).status, 429)
+      << "and the password waits as well: both guard the same account";
+}
+
 TEST(Confirmation, GoesStaleAfterTheConfirmWindow) {
   ServiceProcess service(ServiceProcess::Config{true, {"--confirm-window-seconds", "1"}, {}});
   Account account = verified_account(service, "stale@example.com");

@@ -1,10 +1,11 @@
 // Items: create, list (paging, search, sort, credentials), read, rename, update, delete,
-// labels, and credentials sealed at rest.
+// labels, credentials sealed at rest, and text-direction controls dropped from every name.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "vault_fixture.h"
@@ -111,6 +112,45 @@ TEST(VaultItems, CredentialsAreSealedOnDiskButReadBackByTheirOwner) {
   EXPECT_EQ(on_disk.str().find("sk-live-very-secret"), std::string::npos);
   EXPECT_EQ(user.get("/v1/vault/items/" + item["id"].get<std::string>() + "/content").body, secret);
   EXPECT_EQ(item["category"], "integrations");
+}
+
+// A right-to-left override makes "invoice<RLO>fdp.exe" read "invoiceexe.pdf": names keep their
+// letters in the order they are stored, and lose the invisible characters that reorder them.
+TEST(VaultNames, TextDirectionControlsAreDroppedFromEveryName) {
+  ServiceProcess service;
+  VaultUser user = vault_user(service, "direction@example.com");
+  const std::string item = create(user, "plain", "note", "x")["id"];
+  const std::string folder = user.call_json("POST", "/v1/data/folders", {{"name", "Plain"}}).json()["data"]["id"];
+  const std::string rlo = "\u202e", lri = "\u2066", pdi = "\u2069", rlm = "\u200f", alm = "\u061c";
+  const struct Case {
+    const char* what;
+    std::string method;
+    std::string path;
+    std::function<nlohmann::json(const std::string& name)> body;
+  } cases[] = {
+      {"new item", "POST", "/v1/vault/items",
+       [](const std::string& name) { return nlohmann::json{{"name", name}, {"kind", "note"}, {"payload", {65}}}; }},
+      {"renamed item", "PUT", "/v1/vault/items/" + item, [](const std::string& name) { return nlohmann::json{{"name", name}}; }},
+      {"new folder", "POST", "/v1/data/folders", [](const std::string& name) { return nlohmann::json{{"name", name}}; }},
+      {"renamed folder", "PUT", "/v1/data/folders/" + folder,
+       [](const std::string& name) { return nlohmann::json{{"name", name}}; }},
+      {"upload", "POST", "/v1/vault/uploads",
+       [](const std::string& name) { return upload_request(name, "bytes", 65536); }},
+  };
+  for (const Case& c : cases) {
+    Reply written = user.call_json(c.method, c.path, c.body(" invoice" + rlo + "fdp.exe" + lri + rlm + alm + pdi + " "));
+    ASSERT_LT(written.status, 300) << c.what << ": " << written.body;
+    const nlohmann::json data = written.json()["data"];
+    EXPECT_EQ(data.contains("file_name") ? data["file_name"] : data["name"], "invoicefdp.exe") << c.what;
+
+    Reply nothing_left = user.call_json(c.method, c.path, c.body(rlo + " " + pdi));
+    EXPECT_EQ(nothing_left.status, 400) << c.what;
+    EXPECT_EQ(nothing_left.json()["error"]["code"], "INVALID_NAME") << c.what;
+
+    // Dropping them must not end the name early at a NUL, which is refused like any control.
+    Reply hidden_nul = user.call_json(c.method, c.path, c.body("invoice" + rlo + std::string(1, '\0') + ".exe"));
+    EXPECT_EQ(hidden_nul.status, 400) << c.what << ": " << hidden_nul.body;
+  }
 }
 
 }  // namespace

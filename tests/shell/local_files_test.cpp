@@ -163,6 +163,36 @@ TEST(WriteVaultItem, ReportsTheSystemErrorWhenTheFileCannotBeWritten) {
   EXPECT_EQ(written.error(), std::generic_category().message(EISDIR));
 }
 
+// A symbolic link planted as the vault folder, an item folder or the file is never
+// followed: the write fails and what the link points at is left as it was.
+TEST(WriteVaultItem, RefusesSymbolicLinksInsideTheVault) {
+  const struct Case {
+    const char* what;
+    fs::path link;  // below ~/.velto
+    bool to_folder;
+  } cases[] = {
+      {"vault folder", "vault", true},
+      {"item folder", "vault/id", true},
+      {"file", "vault/id/a.txt", false},
+  };
+  for (const Case& c : cases) {
+    TempFolder root;
+    const fs::path home = root.path() / "home";
+    const fs::path elsewhere = root.path() / "elsewhere";
+    fs::create_directories(elsewhere / "id");
+    std::ofstream(elsewhere / "target.txt") << "untouched";
+    fs::create_directories((home / ".velto" / c.link).parent_path());
+    fs::create_symlink(c.to_folder ? (c.link == "vault" ? elsewhere : elsewhere / "id") : elsewhere / "target.txt",
+                       home / ".velto" / c.link);
+
+    auto written = write_vault_item(home, "id", "a.txt", bytes_of("page bytes"));
+    EXPECT_FALSE(written.ok()) << c.what;
+    EXPECT_EQ(read_file(elsewhere / "target.txt"), "untouched") << c.what;
+    EXPECT_FALSE(fs::exists(elsewhere / "id" / "a.txt")) << c.what;
+    EXPECT_FALSE(fs::exists(elsewhere / "a.txt")) << c.what;
+  }
+}
+
 // Whatever the page sends as id and name, every file lands exactly two levels below
 // ~/.velto/vault and nothing appears anywhere else.
 TEST(WriteVaultItem, NeverWritesOutsideTheVault) {
