@@ -94,6 +94,32 @@ describe("sending", () => {
     expect(messageIds()).toEqual([id]);
   });
 
+  test("a message restored from the stored outbox after a restart stays on screen once the service has it", async () => {
+    const context = setup();
+    context.stored.set("p1", [{ id: "msg-restored", sessionId: "home", text: "typed before the restart", prefix: "", createdAt: 5 }]);
+    await context.controller.setProfile("p1");
+    context.controller.setEnabled(true, 1);
+    await vi.advanceTimersByTimeAsync(0);
+    context.latest().handshake("home");
+    expect(context.messageIds()).toEqual(["msg-restored"]);
+    context.latest().event({ type: "received", id: "msg-restored" });
+    context.latest().event({ type: "chunk", content: "the answer" });
+    expect(context.controller.transcript.messages().map((message) => [message.role, message.content])).toEqual([
+      ["user", "typed before the restart"],
+      ["assistant", "the answer"],
+    ]);
+  });
+
+  test("a message typed right after switching to a thread not read yet belongs to that thread, not the one left", async () => {
+    const { controller, latest, messageIds } = await connected();
+    void controller.sessions.switchSession("other");
+    const { id } = controller.sendMessage("for the other thread")!;
+    expect(controller.outbox.getEntries().map((entry) => entry.sessionId)).toEqual(["other"]);
+    await vi.advanceTimersByTimeAsync(0);
+    latest().handshake("other");
+    expect(messageIds()).toEqual([id]);
+  });
+
   test("a drop before the acknowledgement sends again on the next socket; nothing is sent twice on one socket", async () => {
     const { controller, latest, sockets, messageIds } = await connected();
     const { id } = controller.sendMessage("first")!;

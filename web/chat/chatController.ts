@@ -12,7 +12,7 @@ import { OfflineCopies } from "./sessions/offlineCopies";
 import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
-import { TranscriptStore } from "./transcript/transcriptStore";
+import { isOnScreen, sentMessage, TranscriptStore } from "./transcript/transcriptStore";
 import { SteeringQueue, steerAsMessage } from "./outbox/steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
@@ -46,6 +46,7 @@ export interface SendResult {
 }
 
 const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
+
 
 export class ChatController {
   readonly manager: ConnectionManager;
@@ -123,6 +124,7 @@ export class ChatController {
     return {
       ...events,
       onReceived: (id) => {
+        this.keepShown(id);
         this.outbox.acknowledge(id);
         events.onReceived(id);
       },
@@ -186,6 +188,18 @@ export class ChatController {
     this.sendWhatWaits();
   }
 
+  /**
+   * A message of the thread on screen that leaves the outbox stays in the transcript as sent.
+   * Until now it may have been shown only from the outbox: restored after a restart, turned from
+   * a steer into a message, or wiped from the transcript by a history read that came before it
+   * reached the service.
+   */
+  private keepShown(id: string): void {
+    const entry = this.outbox.getEntries().find((candidate) => candidate.id === id);
+    const { activeSessionId, incognito } = this.manager.getState();
+    if (entry && isOnScreen(entry, activeSessionId, incognito)) this.transcript.userSent(sentMessage(entry));
+  }
+
   private sendWhatWaits(): void {
     // Steers the socket never carried become ordinary messages, shown as sent. The id stays
     // the same, so a steer the service did take in is recognised rather than taken twice. One
@@ -194,14 +208,27 @@ export class ChatController {
     while (this.manager.getState().status === "connected") {
       const steer = this.steering.takeFirstUnsent();
       if (!steer) break;
-      this.outbox.add(steerAsMessage(steer));
-      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: steer.createdAt });
+      const message = steerAsMessage(steer);
+      this.outbox.add(message);
+      this.keepShown(message.id);
     }
     this.deliver();
   }
 
+  /**
+   * The thread a message typed now belongs to: the one the user sees. A switch names it at once,
+   * long before the service confirms it with `session_start`; before any thread is named it is
+   * the one the socket is opening (none for an unsaved conversation).
+   */
+  private threadOnScreen(): string | null {
+    return this.manager.getState().activeSessionId ?? this.manager.boundThread();
+  }
+
   private deliver(): void {
     const state = this.manager.getState();
+    // A switch names the new thread before it closes the old socket: until the new one is bound,
+    // what waits must not go out on the socket of the thread the user left.
+    if (this.manager.boundThread() !== state.activeSessionId) return;
     const sent = this.outbox.deliver({
       connection: this.manager.currentConnection(),
       status: state.status,
@@ -225,7 +252,7 @@ export class ChatController {
     const { files } = message;
     this.outbox.add({
       id: message.id,
-      sessionId: state.current?.sessionId || null,
+      sessionId: this.threadOnScreen(),
       text: message.text,
       prefix: message.prefix,
       createdAt: this.now(),
@@ -259,7 +286,7 @@ export class ChatController {
       const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
       this.steering.add({
         id,
-        sessionId: state.current?.sessionId || null,
+        sessionId: this.threadOnScreen(),
         text: trimmed,
         createdAt: this.now(),
         sent,
