@@ -2,7 +2,7 @@
 // the steering queue, sending a message, and handing every event to whoever subscribed. The
 // provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
 import { newMessageId } from "./clientIds";
-import { ConnectionManager, type ConnectionManagerDeps } from "./connection/connectionManager";
+import { ConnectionManager, globalTimers, type ConnectionManagerDeps } from "./connection/connectionManager";
 import { HANDLER_NAMES } from "./connection/handlerNames";
 import { contentWithReferences, withPrefix } from "./messageContent";
 import { Outbox, type UploadFile } from "./outbox/outbox";
@@ -13,6 +13,7 @@ import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
 import { isOnScreen, sentMessage, TranscriptStore } from "./transcript/transcriptStore";
+import { RepeatWatch } from "./outbox/repeatWatch";
 import { SteeringQueue, steerAsMessage } from "./outbox/steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
@@ -47,6 +48,26 @@ export interface SendResult {
 
 const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
 
+/** Events that only a running turn sends: a window waiting to learn whether one follows has its answer. */
+const TURN_EVENTS = new Set<keyof ChatEventHandlers>([
+  "onMessageStart",
+  "onDelta",
+  "onReasoningDelta",
+  "onToolCall",
+  "onToolProgress",
+  "onToolRun",
+  "onToolResult",
+  "onTurnAnswer",
+  "onTurnComplete",
+  "onTurnFailed",
+  "onStopping",
+  "onApprovalRequest",
+  "onSteered",
+  "onSubagent",
+  "onSubagentFrame",
+  "onDriverStart",
+]);
+
 
 export class ChatController {
   readonly manager: ConnectionManager;
@@ -58,6 +79,7 @@ export class ChatController {
   /** The service's conversation calls, for screens that read threads beside the live one. */
   readonly sessionsApi: SessionsApi;
   private readonly persistence: OutboxPersistence;
+  private readonly repeatWatch: RepeatWatch;
   private readonly subscribers = new Set<Partial<ChatEventHandlers>>();
   private lastStatus: ChatStatus = "idle";
   private enabled = false;
@@ -68,9 +90,13 @@ export class ChatController {
   constructor(private readonly deps: ChatControllerDeps) {
     this.now = deps.now ?? Date.now;
     this.persistence = new OutboxPersistence(this.outbox, this.steering, deps.outboxStorage);
+    this.repeatWatch = new RepeatWatch(deps.timers ?? globalTimers, () => {
+      if (this.manager.getState().status === "thinking") this.manager.reportStatus("connected");
+    });
     this.transcript = new TranscriptStore(this.now);
     this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
       onNewSocket: () => {
+        this.repeatWatch.stop();
         this.outbox.forgetSent();
         this.transcript.dropPendingReasoning();
       },
@@ -115,6 +141,7 @@ export class ChatController {
     const fanOut = {} as Record<string, (...args: unknown[]) => void>;
     for (const name of HANDLER_NAMES) {
       fanOut[name] = (...args: unknown[]) => {
+        if (TURN_EVENTS.has(name) || (name === "onStatus" && PENDING_TURN.has(args[0] as ChatStatus))) this.repeatWatch.stop();
         for (const handlers of [...this.subscribers]) {
           (handlers[name] as ((...args: unknown[]) => void) | undefined)?.(...args);
         }
@@ -124,6 +151,7 @@ export class ChatController {
     return {
       ...events,
       onReceived: (id) => {
+        this.repeatWatch.acknowledged(id);
         this.keepShown(id);
         this.outbox.acknowledge(id);
         events.onReceived(id);
@@ -183,6 +211,7 @@ export class ChatController {
     const { status } = this.manager.getState();
     const previous = this.lastStatus;
     this.lastStatus = status;
+    if (status !== "thinking") this.repeatWatch.stop();
     // A turn ended: whatever was sent but never acknowledged goes out again.
     if (status === "connected" && PENDING_TURN.has(previous)) this.outbox.forgetSent();
     this.sendWhatWaits();
@@ -229,15 +258,16 @@ export class ChatController {
     // A switch names the new thread before it closes the old socket: until the new one is bound,
     // what waits must not go out on the socket of the thread the user left.
     if (this.manager.boundThread() !== state.activeSessionId) return;
-    const sent = this.outbox.deliver({
+    const { sent, repeats } = this.outbox.deliver({
       connection: this.manager.currentConnection(),
       status: state.status,
       activeSessionId: state.activeSessionId,
       upload: this.deps.upload,
     });
-    // Only a message going out for the first time surely starts a turn; for one sent again the
-    // service's own "status" says whether a turn follows, so the window never waits for nothing.
-    if (sent > 0 && this.manager.getState().status === "connected") this.manager.reportStatus("thinking");
+    if (sent === 0 || this.manager.getState().status !== "connected") return;
+    this.manager.reportStatus("thinking");
+    // Messages sent before may all have been answered already; then no turn comes.
+    if (repeats.length === sent) this.repeatWatch.watch(repeats);
   }
 
   private addToOutbox(message: {
@@ -391,6 +421,7 @@ export class ChatController {
   }
 
   dispose(): void {
+    this.repeatWatch.stop();
     this.persistence.detach();
     this.manager.dispose();
     this.subscribers.clear();
