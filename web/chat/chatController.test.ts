@@ -327,7 +327,7 @@ describe("enabling", () => {
 });
 
 describe("other areas hear about changes", () => {
-  test("tasks after a handshake and on tasks_changed; sessions for a message in another thread", async () => {
+  test("tasks after a handshake and on tasks_changed", async () => {
     const { latest, markStale } = await connected();
     expect(markStale.mock.calls).toEqual([["tasks"]]);
     markStale.mockClear();
@@ -335,6 +335,6 @@ describe("other areas hear about changes", () => {
     latest().event({ type: "tool_result", name: "tasks" });
     latest().event({ type: "message", session_id: "ch-1", role: "user", content: "hi" });
     latest().event({ type: "message", session_id: "home", role: "user", content: "hi" });
-    expect(markStale.mock.calls).toEqual([["tasks"], ["task-threads"], ["tasks"], ["sessions"]]);
+    expect(markStale.mock.calls).toEqual([["tasks"], ["task-threads"], ["tasks"]]);
   });
 });

@@ -19,7 +19,7 @@ import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultRefe
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
 
-export type StaleArea = "tasks" | "task-threads" | "sessions";
+export type StaleArea = "tasks" | "task-threads";
 
 export interface ChatControllerDeps extends ConnectionManagerDeps {
   upload: UploadFile;
@@ -184,7 +184,8 @@ export class ChatController {
         events.onThreadActivity(sessionId, working, author);
       },
       onMessage: (sessionId, message) => {
-        if (sessionId !== this.manager.getState().activeSessionId) this.deps.markStale?.("sessions");
+        // Another thread moved on: the conversation list shows it.
+        if (sessionId !== this.manager.getState().activeSessionId) void this.sessions.refreshSessions();
         events.onMessage(sessionId, message);
       },
     };
@@ -379,8 +380,11 @@ export class ChatController {
   setEnabled(enabled: boolean, epoch: number): void {
     if (!enabled) {
       if (this.enabled) {
+        // Nothing of the chat that was on screen stays: transcript, list and errors go with it.
         this.manager.reset();
         this.earlier.reset();
+        this.transcript.reset();
+        this.sessions.clear();
       }
       this.enabled = false;
       this.epoch = epoch;
