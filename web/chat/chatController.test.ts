@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { ACTIVE_SESSION_KEY, ChatController } from "./chatController";
+import { REPEAT_GRACE_MS } from "./outbox/repeatWatch";
 import { socketFactory } from "./testing/fakeSocket";
 import { recordingHandlers } from "./testing/recordingHandlers";
 import type { OutboxEntry } from "./types";
@@ -94,6 +95,32 @@ describe("sending", () => {
     expect(messageIds()).toEqual([id]);
   });
 
+  test("a message restored from the stored outbox after a restart stays on screen once the service has it", async () => {
+    const context = setup();
+    context.stored.set("p1", [{ id: "msg-restored", sessionId: "home", text: "typed before the restart", prefix: "", createdAt: 5 }]);
+    await context.controller.setProfile("p1");
+    context.controller.setEnabled(true, 1);
+    await vi.advanceTimersByTimeAsync(0);
+    context.latest().handshake("home");
+    expect(context.messageIds()).toEqual(["msg-restored"]);
+    context.latest().event({ type: "received", id: "msg-restored" });
+    context.latest().event({ type: "chunk", content: "the answer" });
+    expect(context.controller.transcript.messages().map((message) => [message.role, message.content])).toEqual([
+      ["user", "typed before the restart"],
+      ["assistant", "the answer"],
+    ]);
+  });
+
+  test("a message typed right after switching to a thread not read yet belongs to that thread, not the one left", async () => {
+    const { controller, latest, messageIds } = await connected();
+    void controller.sessions.switchSession("other");
+    const { id } = controller.sendMessage("for the other thread")!;
+    expect(controller.outbox.getEntries().map((entry) => entry.sessionId)).toEqual(["other"]);
+    await vi.advanceTimersByTimeAsync(0);
+    latest().handshake("other");
+    expect(messageIds()).toEqual([id]);
+  });
+
   test("a drop before the acknowledgement sends again on the next socket; nothing is sent twice on one socket", async () => {
     const { controller, latest, sockets, messageIds } = await connected();
     const { id } = controller.sendMessage("first")!;
@@ -107,7 +134,7 @@ describe("sending", () => {
     expect(controller.outbox.getEntries()).toEqual([]);
   });
 
-  test("a message sent again after a drop that the service had already answered leaves the window connected, not thinking", async () => {
+  test("a message sent again after a drop shows a turn starting; when the service had already answered it, the window is connected again", async () => {
     const { controller, latest, status, messageIds } = await connected();
     const { id } = controller.sendMessage("first")!;
     // The drop comes after the service stored it and ran its turn, but before its "received"
@@ -116,13 +143,32 @@ describe("sending", () => {
     await vi.advanceTimersByTimeAsync(1_000);
     latest().handshake();
     expect(messageIds()).toEqual([id]);
+    expect(status()).toBe("thinking");
     latest().event({ type: "received", id });
     expect(controller.outbox.getEntries()).toEqual([]);
-    expect(status()).toBe("connected");
-
-    // A message never sent before still shows the turn starting at once.
-    controller.sendMessage("third");
+    await vi.advanceTimersByTimeAsync(REPEAT_GRACE_MS - 1);
     expect(status()).toBe("thinking");
+    await vi.advanceTimersByTimeAsync(1);
+    expect(status()).toBe("connected");
+  });
+
+  test("a message sent again whose turn still runs keeps the window busy with the turn, and steers join it", async () => {
+    const { controller, latest, status, messageIds } = await connected();
+    const { id } = controller.sendMessage("first")!;
+    latest().fail();
+    await vi.advanceTimersByTimeAsync(1_000);
+    latest().handshake();
+    // The service says its turn runs, then the repeat is acknowledged.
+    latest().event({ type: "status", status: "thinking" });
+    latest().event({ type: "received", id });
+    await vi.advanceTimersByTimeAsync(REPEAT_GRACE_MS * 2);
+    expect(status()).toBe("thinking");
+    expect(controller.sendMessage("also this")!.steered).toBe(true);
+    latest().event({ type: "chunk", content: "Here" });
+    expect(status()).toBe("streaming");
+    latest().event({ type: "done" });
+    expect(status()).toBe("connected");
+    expect(messageIds()).toEqual([id]);
   });
 
   test.each([
@@ -197,23 +243,30 @@ describe("steering", () => {
     await vi.advanceTimersByTimeAsync(1_000);
     expect(sockets).toHaveLength(2);
     latest().handshake();
-    expect(latest().sentOfType("message")).toEqual([
-      { type: "message", content: "make it rhyme", id: steer.id },
-      { type: "message", content: "and shorter", id: second.id },
+    // The first goes out and the window shows a turn starting; the second waits for that turn.
+    expect(latest().sentOfType("message")).toEqual([{ type: "message", content: "make it rhyme", id: steer.id }]);
+    expect(status()).toBe("thinking");
+    const shown = () => controller.transcript.messages().filter((message) => message.role === "user").map((message) => [message.id, message.content]);
+    expect(shown()).toEqual([
+      [first.id, "write a poem"],
+      [steer.id, "make it rhyme"],
     ]);
+    // Its steer frame went out before the drop and the service had taken it in: only "received"
+    // comes back and no turn follows, so the window gives up waiting and the next one goes out.
+    latest().event({ type: "received", id: steer.id });
+    await vi.advanceTimersByTimeAsync(REPEAT_GRACE_MS);
+    expect(status()).toBe("thinking");
+    expect(messageIds()).toEqual([steer.id, second.id]);
+    latest().event({ type: "received", id: second.id });
+    await vi.advanceTimersByTimeAsync(REPEAT_GRACE_MS);
+    expect(status()).toBe("connected");
+    expect(controller.outbox.getEntries()).toEqual([]);
     expect(controller.steering.getEntries()).toEqual([]);
-    const shown = controller.transcript.messages().filter((message) => message.role === "user");
-    expect(shown.map((message) => [message.id, message.content])).toEqual([
+    expect(shown()).toEqual([
       [first.id, "write a poem"],
       [steer.id, "make it rhyme"],
       [second.id, "and shorter"],
     ]);
-    // Their steer frames went out before the drop: the service may have taken them in already,
-    // in which case only "received" comes back, so the window does not wait for a turn.
-    expect(status()).toBe("connected");
-    latest().event({ type: "received", id: steer.id });
-    latest().event({ type: "received", id: second.id });
-    expect(controller.outbox.getEntries()).toEqual([]);
     expect(messageIds(sockets[0])).toEqual([first.id]);
   });
 
@@ -274,7 +327,7 @@ describe("enabling", () => {
 });
 
 describe("other areas hear about changes", () => {
-  test("tasks after a handshake and on tasks_changed; sessions for a message in another thread", async () => {
+  test("tasks after a handshake and on tasks_changed", async () => {
     const { latest, markStale } = await connected();
     expect(markStale.mock.calls).toEqual([["tasks"]]);
     markStale.mockClear();
@@ -282,6 +335,6 @@ describe("other areas hear about changes", () => {
     latest().event({ type: "tool_result", name: "tasks" });
     latest().event({ type: "message", session_id: "ch-1", role: "user", content: "hi" });
     latest().event({ type: "message", session_id: "home", role: "user", content: "hi" });
-    expect(markStale.mock.calls).toEqual([["tasks"], ["task-threads"], ["tasks"], ["sessions"]]);
+    expect(markStale.mock.calls).toEqual([["tasks"], ["task-threads"], ["tasks"]]);
   });
 });

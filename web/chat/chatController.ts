@@ -2,7 +2,7 @@
 // the steering queue, sending a message, and handing every event to whoever subscribed. The
 // provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
 import { newMessageId } from "./clientIds";
-import { ConnectionManager, type ConnectionManagerDeps } from "./connection/connectionManager";
+import { ConnectionManager, globalTimers, type ConnectionManagerDeps } from "./connection/connectionManager";
 import { HANDLER_NAMES } from "./connection/handlerNames";
 import { contentWithReferences, withPrefix } from "./messageContent";
 import { Outbox, type UploadFile } from "./outbox/outbox";
@@ -12,13 +12,14 @@ import { OfflineCopies } from "./sessions/offlineCopies";
 import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
-import { TranscriptStore } from "./transcript/transcriptStore";
+import { isOnScreen, sentMessage, TranscriptStore } from "./transcript/transcriptStore";
+import { RepeatWatch } from "./outbox/repeatWatch";
 import { SteeringQueue, steerAsMessage } from "./outbox/steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
 
-export type StaleArea = "tasks" | "task-threads" | "sessions";
+export type StaleArea = "tasks" | "task-threads";
 
 export interface ChatControllerDeps extends ConnectionManagerDeps {
   upload: UploadFile;
@@ -47,6 +48,27 @@ export interface SendResult {
 
 const PENDING_TURN = new Set<ChatStatus>(["thinking", "streaming"]);
 
+/** Events that only a running turn sends: a window waiting to learn whether one follows has its answer. */
+const TURN_EVENTS = new Set<keyof ChatEventHandlers>([
+  "onMessageStart",
+  "onDelta",
+  "onReasoningDelta",
+  "onToolCall",
+  "onToolProgress",
+  "onToolRun",
+  "onToolResult",
+  "onTurnAnswer",
+  "onTurnComplete",
+  "onTurnFailed",
+  "onStopping",
+  "onApprovalRequest",
+  "onSteered",
+  "onSubagent",
+  "onSubagentFrame",
+  "onDriverStart",
+]);
+
+
 export class ChatController {
   readonly manager: ConnectionManager;
   readonly outbox = new Outbox();
@@ -57,6 +79,7 @@ export class ChatController {
   /** The service's conversation calls, for screens that read threads beside the live one. */
   readonly sessionsApi: SessionsApi;
   private readonly persistence: OutboxPersistence;
+  private readonly repeatWatch: RepeatWatch;
   private readonly subscribers = new Set<Partial<ChatEventHandlers>>();
   private lastStatus: ChatStatus = "idle";
   private enabled = false;
@@ -67,9 +90,13 @@ export class ChatController {
   constructor(private readonly deps: ChatControllerDeps) {
     this.now = deps.now ?? Date.now;
     this.persistence = new OutboxPersistence(this.outbox, this.steering, deps.outboxStorage);
+    this.repeatWatch = new RepeatWatch(deps.timers ?? globalTimers, () => {
+      if (this.manager.getState().status === "thinking") this.manager.reportStatus("connected");
+    });
     this.transcript = new TranscriptStore(this.now);
     this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
       onNewSocket: () => {
+        this.repeatWatch.stop();
         this.outbox.forgetSent();
         this.transcript.dropPendingReasoning();
       },
@@ -114,6 +141,7 @@ export class ChatController {
     const fanOut = {} as Record<string, (...args: unknown[]) => void>;
     for (const name of HANDLER_NAMES) {
       fanOut[name] = (...args: unknown[]) => {
+        if (TURN_EVENTS.has(name) || (name === "onStatus" && PENDING_TURN.has(args[0] as ChatStatus))) this.repeatWatch.stop();
         for (const handlers of [...this.subscribers]) {
           (handlers[name] as ((...args: unknown[]) => void) | undefined)?.(...args);
         }
@@ -123,6 +151,8 @@ export class ChatController {
     return {
       ...events,
       onReceived: (id) => {
+        this.repeatWatch.acknowledged(id);
+        this.keepShown(id);
         this.outbox.acknowledge(id);
         events.onReceived(id);
       },
@@ -154,7 +184,8 @@ export class ChatController {
         events.onThreadActivity(sessionId, working, author);
       },
       onMessage: (sessionId, message) => {
-        if (sessionId !== this.manager.getState().activeSessionId) this.deps.markStale?.("sessions");
+        // Another thread moved on: the conversation list shows it.
+        if (sessionId !== this.manager.getState().activeSessionId) void this.sessions.refreshSessions();
         events.onMessage(sessionId, message);
       },
     };
@@ -181,9 +212,22 @@ export class ChatController {
     const { status } = this.manager.getState();
     const previous = this.lastStatus;
     this.lastStatus = status;
+    if (status !== "thinking") this.repeatWatch.stop();
     // A turn ended: whatever was sent but never acknowledged goes out again.
     if (status === "connected" && PENDING_TURN.has(previous)) this.outbox.forgetSent();
     this.sendWhatWaits();
+  }
+
+  /**
+   * A message of the thread on screen that leaves the outbox stays in the transcript as sent.
+   * Until now it may have been shown only from the outbox: restored after a restart, turned from
+   * a steer into a message, or wiped from the transcript by a history read that came before it
+   * reached the service.
+   */
+  private keepShown(id: string): void {
+    const entry = this.outbox.getEntries().find((candidate) => candidate.id === id);
+    const { activeSessionId, incognito } = this.manager.getState();
+    if (entry && isOnScreen(entry, activeSessionId, incognito)) this.transcript.userSent(sentMessage(entry));
   }
 
   private sendWhatWaits(): void {
@@ -194,23 +238,37 @@ export class ChatController {
     while (this.manager.getState().status === "connected") {
       const steer = this.steering.takeFirstUnsent();
       if (!steer) break;
-      this.outbox.add(steerAsMessage(steer));
-      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: steer.createdAt });
+      const message = steerAsMessage(steer);
+      this.outbox.add(message);
+      this.keepShown(message.id);
     }
     this.deliver();
   }
 
+  /**
+   * The thread a message typed now belongs to: the one the user sees. A switch names it at once,
+   * long before the service confirms it with `session_start`; before any thread is named it is
+   * the one the socket is opening (none for an unsaved conversation).
+   */
+  private threadOnScreen(): string | null {
+    return this.manager.getState().activeSessionId ?? this.manager.boundThread();
+  }
+
   private deliver(): void {
     const state = this.manager.getState();
-    const sent = this.outbox.deliver({
+    // A switch names the new thread before it closes the old socket: until the new one is bound,
+    // what waits must not go out on the socket of the thread the user left.
+    if (this.manager.boundThread() !== state.activeSessionId) return;
+    const { sent, repeats } = this.outbox.deliver({
       connection: this.manager.currentConnection(),
       status: state.status,
       activeSessionId: state.activeSessionId,
       upload: this.deps.upload,
     });
-    // Only a message going out for the first time surely starts a turn; for one sent again the
-    // service's own "status" says whether a turn follows, so the window never waits for nothing.
-    if (sent > 0 && this.manager.getState().status === "connected") this.manager.reportStatus("thinking");
+    if (sent === 0 || this.manager.getState().status !== "connected") return;
+    this.manager.reportStatus("thinking");
+    // Messages sent before may all have been answered already; then no turn comes.
+    if (repeats.length === sent) this.repeatWatch.watch(repeats);
   }
 
   private addToOutbox(message: {
@@ -225,7 +283,7 @@ export class ChatController {
     const { files } = message;
     this.outbox.add({
       id: message.id,
-      sessionId: state.current?.sessionId || null,
+      sessionId: this.threadOnScreen(),
       text: message.text,
       prefix: message.prefix,
       createdAt: this.now(),
@@ -259,7 +317,7 @@ export class ChatController {
       const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
       this.steering.add({
         id,
-        sessionId: state.current?.sessionId || null,
+        sessionId: this.threadOnScreen(),
         text: trimmed,
         createdAt: this.now(),
         sent,
@@ -322,8 +380,11 @@ export class ChatController {
   setEnabled(enabled: boolean, epoch: number): void {
     if (!enabled) {
       if (this.enabled) {
+        // Nothing of the chat that was on screen stays: transcript, list and errors go with it.
         this.manager.reset();
         this.earlier.reset();
+        this.transcript.reset();
+        this.sessions.clear();
       }
       this.enabled = false;
       this.epoch = epoch;
@@ -364,6 +425,7 @@ export class ChatController {
   }
 
   dispose(): void {
+    this.repeatWatch.stop();
     this.persistence.detach();
     this.manager.dispose();
     this.subscribers.clear();

@@ -1,15 +1,17 @@
 // @vitest-environment node
 // Randomised runs of the whole chat core against a model of the service. Each run plays a
-// seeded mix of typing, steering, sockets opening and dropping, frames and events crossing one
-// at a time, turns running, reconnects, hidden windows, late events of abandoned sockets and
-// reloads of the application, then lets everything settle and checks what the user relies on:
-// every message reaches the service exactly once and is shown once, nothing acknowledged is
-// sent again, and a socket the chat has left behind changes nothing. A failing run prints its
+// seeded mix of typing, steering, switching threads, sockets opening and dropping, frames and
+// events crossing one at a time, turns running, reconnects, hidden windows, late events of
+// abandoned sockets and reloads of the application, then lets everything settle and checks what
+// the user relies on: every message reaches the service exactly once, in the thread that was on
+// screen when it was typed, and is shown once; nothing acknowledged is sent again, and a socket
+// the chat has left behind changes nothing. A failing run prints its
 // seed and the operations it played; such seeds are kept below as named cases.
 import { describe, expect, test } from "vitest";
 import { ChatController } from "./chatController";
 import { OfflineCopies, type OfflineCopy } from "./sessions/offlineCopies";
 import { createSessionsApi } from "./sessions/sessionsApi";
+import { HOME_THREAD } from "./sessions/threadIds";
 import { mergedMessages } from "./transcript/transcriptStore";
 import { ChatServiceModel, type SocketLink } from "./testing/chatServiceModel";
 import { FakeClock } from "./testing/fakeClock";
@@ -20,6 +22,7 @@ import type { OutboxEntry } from "./types";
 const PROFILE = "p1";
 const MAX_TYPED = 8;
 const SETTLE_STEPS = 3_000;
+const THREADS = [HOME_THREAD, "side"];
 
 /** Lets every promise that can move do so (token reads, history reads, storage writes). */
 async function flush(): Promise<void> {
@@ -39,14 +42,22 @@ interface Typed {
   text: string;
   id: string;
   steered: boolean;
-  /** Typed in the load shown now: only those are on screen (earlier ones are history). */
+  /** The thread on screen when it was typed: the one it belongs to. */
+  thread: string;
+  /**
+   * The load and the switch count it was last on screen in: a message typed (or restored from
+   * the stored outbox) since the last reload or switch must be on screen; older ones are the
+   * thread's history, which the model's service does not give back.
+   */
   window: AppWindow;
+  switches: number;
   /** The user took the queued steer back, so the service may or may not have it. */
   withdrawn: boolean;
 }
 
 type Operation =
   | "type"
+  | "switch"
   | "unqueue"
   | "accept"
   | "read"
@@ -82,6 +93,7 @@ class Run {
   private readonly sessionValues = new Map<string, string>();
   private readonly lateClosed = new Set<SocketLink>();
   private readonly owners = new Map<SocketLink, AppWindow>();
+  private switches = 0;
   window: AppWindow;
 
   constructor(readonly random: SeededRandom) {
@@ -168,9 +180,17 @@ class Run {
     await flush();
     if (!before) return;
     const expected = { ...before };
-    // An acknowledgement is true whichever socket of this load brought it.
-    if (event?.type === "received" && this.owners.get(link) === this.window) expected.outbox = before.outbox.filter((id) => id !== event.id);
-    expect(this.snapshot(), `a stale socket (${link.name}) changed the chat`).toEqual(expected);
+    const after = this.snapshot();
+    // An acknowledgement is true whichever socket of this load brought it: the message leaves
+    // the outbox and stays on screen as sent.
+    if (event?.type === "received" && this.owners.get(link) === this.window) {
+      expected.outbox = before.outbox.filter((id) => id !== event.id);
+      const kept = after.transcript.messages.filter((message) => message.id === event.id && message.role === "user");
+      if (kept.length === 1 && !before.transcript.messages.some((message) => message.id === event.id)) {
+        expected.transcript = { ...before.transcript, messages: [...before.transcript.messages, ...kept] };
+      }
+    }
+    expect(after, `a stale socket (${link.name}) changed the chat`).toEqual(expected);
   }
 
   // ---- operations ------------------------------------------------------------------------
@@ -181,6 +201,7 @@ class Run {
     const some = (test: (link: SocketLink) => boolean) => links.some(test);
     const available: Weights = {
       type: this.typed.length < MAX_TYPED ? 1 : 0,
+      switch: 1,
       unqueue: controller.steering.getEntries().length > 0 ? 1 : 0,
       accept: some((link) => this.service.canAccept(link)) ? 1 : 0,
       read: some((link) => this.service.unreadFrames(link) > 0) ? 1 : 0,
@@ -222,11 +243,15 @@ class Run {
     switch (operation) {
       case "type": {
         const text = `m${this.typed.length + 1}`;
+        const thread = this.shownThread();
         const result = controller.sendMessage(text)!;
-        this.typed.push({ text, id: result.id, steered: result.steered, window: this.window, withdrawn: false });
-        this.log.push(`type ${text}${result.steered ? " (steer)" : ""} while ${controller.manager.getState().status}`);
+        this.typed.push({ text, id: result.id, steered: result.steered, thread, window: this.window, switches: this.switches, withdrawn: false });
+        this.log.push(`type ${text}${result.steered ? " (steer)" : ""} in ${thread} while ${controller.manager.getState().status}`);
         break;
       }
+      case "switch":
+        await this.switchTo(random.pick(THREADS.filter((thread) => thread !== this.shownThread())));
+        break;
       case "unqueue": {
         const entry = random.pick(controller.steering.getEntries());
         const typed = this.typed.find((candidate) => candidate.id === entry.id)!;
@@ -298,13 +323,34 @@ class Run {
         this.window.hidden = false;
         controller.manager.windowVisible();
         break;
-      case "reload":
+      case "reload": {
         this.log.push("reload");
         await flush();
+        const waiting = new Set([...controller.outbox.getEntries(), ...controller.steering.getEntries()].map((entry) => entry.id));
         controller.dispose();
         this.window = this.open();
+        this.switches += 1;
+        // What still waited comes back from the stored outbox, on screen in its thread again.
+        for (const typed of this.typed) {
+          if (!waiting.has(typed.id)) continue;
+          typed.window = this.window;
+          typed.switches = this.switches;
+        }
         break;
+      }
     }
+    await flush();
+  }
+
+  /** The thread the user sees: the one the chat is on, or the standing one before it is known. */
+  private shownThread(): string {
+    return this.window.controller.manager.getState().activeSessionId ?? HOME_THREAD;
+  }
+
+  private async switchTo(thread: string): Promise<void> {
+    this.log.push(`switch to ${thread}`);
+    this.switches += 1;
+    void this.window.controller.sessions.switchSession(thread);
     await flush();
   }
 
@@ -345,6 +391,13 @@ class Run {
     );
   }
 
+  /** The thread of a message that waits in the outbox for a thread other than the one shown. */
+  private waitingElsewhere(): string | null {
+    const shown = this.shownThread();
+    const entry = this.window.controller.outbox.getEntries().find((candidate) => candidate.sessionId !== null && candidate.sessionId !== shown);
+    return entry?.sessionId ?? null;
+  }
+
   /** No more trouble: the window is shown and everything in flight arrives, until all is quiet. */
   async settle(): Promise<void> {
     this.log.push("-- settle --");
@@ -368,6 +421,9 @@ class Run {
         await this.perform("turn");
       } else if (this.clock.pendingTimers() > 0) {
         await this.perform("tick");
+      } else if (this.waitingElsewhere()) {
+        // A message waits for its own thread: the user goes back there.
+        await this.switchTo(this.waitingElsewhere()!);
       } else {
         break;
       }
@@ -382,12 +438,14 @@ class Run {
   }
 
   /**
-   * After settling: the service has each message once, and each message typed in the load on
-   * screen is shown once (a steer taken back may or may not have reached the agent first).
+   * After settling: the service has each message once, in the thread it was typed in, and each
+   * message typed in the thread on screen since the last switch or reload is shown once (a steer
+   * taken back may or may not have reached the agent first).
    */
   checkSettled(): void {
     const stored = this.service.stored.map((message) => message.text);
     const shown = this.shownTexts();
+    const shownThread = this.shownThread();
     for (const typed of this.typed) {
       const name = `${typed.text}${typed.steered ? " (a steer)" : ""}`;
       const timesStored = stored.filter((text) => text === typed.text).length;
@@ -397,12 +455,18 @@ class Run {
         expect(timesShown, `${name} is not shown unless the service has it`).toBeLessThanOrEqual(timesStored);
       } else {
         expect(timesStored, `${name} reached the service`).toBe(1);
-        if (typed.window === this.window) expect(timesShown, `${name} is shown`).toBe(1);
+        const thread = this.service.stored.find((message) => message.text === typed.text)!.thread;
+        expect(thread, `${name} was stored in the thread it was typed in`).toBe(typed.thread);
+        const onScreen = typed.window === this.window && typed.switches === this.switches && typed.thread === shownThread;
+        if (onScreen) expect(timesShown, `${name} is shown`).toBe(1);
       }
     }
-    // Messages that went through the outbox arrive in the order they were typed.
-    const outboxTexts = this.typed.filter((typed) => !typed.steered).map((typed) => typed.text);
-    expect(stored.filter((text) => outboxTexts.includes(text)), "messages arrive in the order typed").toEqual(outboxTexts);
+    // Messages that went through the outbox arrive in each thread in the order they were typed.
+    for (const thread of THREADS) {
+      const outboxTexts = this.typed.filter((typed) => !typed.steered && typed.thread === thread).map((typed) => typed.text);
+      const storedHere = this.service.stored.filter((message) => message.thread === thread).map((message) => message.text);
+      expect(storedHere.filter((text) => outboxTexts.includes(text)), `messages arrive in ${thread} in the order typed`).toEqual(outboxTexts);
+    }
   }
 }
 
@@ -415,12 +479,12 @@ interface Property {
 const PROPERTIES = {
   delivery: {
     name: "any interleaving of sending, drops, acknowledgements, reconnects and reloads delivers each message once and shows it once",
-    weights: { type: 4, unqueue: 1, accept: 4, read: 5, deliver: 8, turn: 4, drop: 1.5, notice: 1, lateClose: 1, tick: 2, reconnect: 0.7, hide: 0.3, show: 0.5, reload: 0.6 },
+    weights: { type: 4, switch: 0.5, unqueue: 1, accept: 4, read: 5, deliver: 8, turn: 4, drop: 1.5, notice: 1, lateClose: 1, tick: 2, reconnect: 0.7, hide: 0.3, show: 0.5, reload: 0.6 },
     steps: 80,
   },
   staleSockets: {
     name: "late events of sockets the chat has left behind change nothing",
-    weights: { type: 3, unqueue: 1, accept: 3, read: 4, deliver: 10, turn: 4, drop: 1, notice: 0.3, lateClose: 3, tick: 2, reconnect: 2.5, hide: 0.5, show: 0.5, reload: 1 },
+    weights: { type: 3, switch: 0.5, unqueue: 1, accept: 3, read: 4, deliver: 10, turn: 4, drop: 1, notice: 0.3, lateClose: 3, tick: 2, reconnect: 2.5, hide: 0.5, show: 0.5, reload: 1 },
     steps: 80,
   },
 } satisfies Record<string, Property>;
@@ -430,6 +494,9 @@ const KEPT_SEEDS: { property: keyof typeof PROPERTIES; seed: number; found: stri
   { property: "delivery", seed: 2, found: "a message typed after a reload went out ahead of the stored ones" },
   { property: "delivery", seed: 8, found: "a steer the agent had not confirmed was lost with a reload" },
   { property: "delivery", seed: 26, found: "a steer sent again as an ordinary message vanished once acknowledged" },
+  { property: "delivery", seed: 4, found: "messages of a thread switched to went out on the socket of the thread left behind" },
+  { property: "delivery", seed: 13, found: "a message typed before the first thread was named was filed under the thread switched to later" },
+  { property: "delivery", seed: 19, found: "a message shown only from the outbox vanished once acknowledged" },
   { property: "staleSockets", seed: 1, found: "a steer the agent had not confirmed was lost with a reload" },
   { property: "staleSockets", seed: 7, found: "a message typed after a reload went out ahead of the stored ones" },
   { property: "staleSockets", seed: 22, found: "a steer sent again as an ordinary message vanished once acknowledged" },

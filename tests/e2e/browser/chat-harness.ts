@@ -66,7 +66,19 @@ export type ChatEvent = [string, ...unknown[]];
 /** What the harness page puts on its window (see chat-harness/main.tsx). */
 interface HarnessWindow {
   __chatEvents: ChatEvent[];
-  __chat?: { composer: { sendMessage(text: string): { id: string } | null } };
+  __chat?: {
+    composer: { sendMessage(text: string): { id: string } | null };
+    session: { messages: readonly ShownMessage[] };
+    connection: { approvalRequests: readonly { id: string }[] };
+    actions: { reconnect(): void; answerApproval(id: string, allow: boolean): void; carryOn(): void };
+  };
+}
+
+/** A message as the transcript view lists it. */
+export interface ShownMessage {
+  role: string;
+  content: string;
+  pending?: boolean;
 }
 
 export interface ChatPage {
@@ -77,6 +89,13 @@ export interface ChatPage {
   events(): Promise<ChatEvent[]>;
   status(): Promise<string>;
   pendingTexts(): Promise<string[]>;
+  /** What the transcript view lists: the transcript merged with the pending outbox. */
+  shownMessages(): Promise<ShownMessage[]>;
+  /** Ids of the approvals the panel waits on. */
+  approvals(): Promise<string[]>;
+  /** Runs one of the provider's actions, as a button of the chat would. */
+  act(action: "reconnect" | "carryOn"): Promise<void>;
+  answerApproval(id: string, allow: boolean): Promise<void>;
   /** Waits until an event named `name` (and accepted by `accept`) has arrived after `from`. */
   waitForEvent(name: string, accept?: (event: ChatEvent) => boolean, from?: number, timeoutMs?: number): Promise<ChatEvent>;
   /** The messages stored in the thread, as the service returns them. */
@@ -141,6 +160,13 @@ export async function openChatPage(
     events,
     status: () => page.getByTestId("status").innerText(),
     pendingTexts: () => page.getByTestId("pending").allInnerTexts(),
+    shownMessages: () =>
+      page.evaluate(() =>
+        (window as unknown as HarnessWindow).__chat!.session.messages.map(({ role, content, pending }) => ({ role, content, pending: pending ?? false })),
+      ),
+    approvals: () => page.evaluate(() => (window as unknown as HarnessWindow).__chat!.connection.approvalRequests.map((request) => request.id)),
+    act: (action) => page.evaluate((action) => (window as unknown as HarnessWindow).__chat!.actions[action](), action),
+    answerApproval: (id, allow) => page.evaluate(([id, allow]) => (window as unknown as HarnessWindow).__chat!.actions.answerApproval(id, allow), [id, allow] as const),
     waitForEvent: async (name, accept = () => true, from = 0, timeoutMs = 20_000) => {
       let seen: ChatEvent[] = [];
       return waitFor(

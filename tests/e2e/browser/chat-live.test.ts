@@ -75,6 +75,29 @@ describe("a turn through the provider", () => {
     expect(await chat.pendingTexts()).toEqual([]);
     await chat.close();
   });
+
+  test("an approval the agent waits for is one request after a reconnect, though the service asks for it again on the new socket", async () => {
+    const chat = await openChatPage(browser, harness, service.api, account);
+    onTestFinished(() => chat.close());
+    await waitFor("the chat to connect", async () => (await chat.status()) === "connected", { timeoutMs: 15_000 });
+
+    const from = (await chat.events()).length;
+    await chat.send("Please email me the packing list for Friday");
+    await chat.waitForEvent("onApprovalRequest", () => true, from);
+    const [asked] = await chat.approvals();
+    expect(await chat.approvals()).toEqual([asked]);
+
+    const again = (await chat.events()).length;
+    await chat.act("reconnect");
+    await chat.waitForEvent("onApprovalRequest", () => true, again);
+    expect(await chat.approvals()).toEqual([asked]);
+
+    // Answered once, it is gone and the turn ends.
+    const answered = (await chat.events()).length;
+    await chat.answerApproval(asked, false);
+    await chat.waitForEvent("onTurnComplete", () => true, answered);
+    expect(await chat.approvals()).toEqual([]);
+  });
 });
 
 describe("a message typed while the service is down", () => {
@@ -120,6 +143,10 @@ describe("a message typed while the service is down", () => {
     await chat.waitForEvent("onTurnComplete", () => true, 0, 30_000);
 
     expect((await chat.storedUserMessages()).filter((content) => content === text)).toHaveLength(1);
+    // Once the service has it, it stays on screen as sent, with the reply under it.
+    const shown = await chat.shownMessages();
+    expect(shown[0]).toEqual({ role: "user", content: text, pending: false });
+    expect(shown.slice(1).some((message) => message.role === "assistant")).toBe(true);
     await chat.close();
   });
 });

@@ -109,6 +109,9 @@ export function openChatSocket({ url, handlers, createSocket, now = Date.now, wa
           handlers.onStatus("waiting");
         }
         else if (event.status === "ready") handshake();
+        // The service says a turn runs (also the one a socket joins half-way): the window shows
+        // its progress and lets the user stop it. Text already streaming stays "streaming".
+        else if (event.status === "thinking" && record.handshakeComplete && !record.streaming) handlers.onStatus("thinking");
         return;
       case "session_start":
         handshake();

@@ -43,7 +43,7 @@ export interface Timers {
   clearTimeout(handle: unknown): void;
 }
 
-const globalTimers: Timers = {
+export const globalTimers: Timers = {
   setTimeout: (run, ms) => setTimeout(run, ms),
   clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
 };
@@ -87,6 +87,8 @@ export class ConnectionManager {
   private hiddenTimer: unknown = null;
   /** The hidden window let its socket go; showing it again reconnects. */
   private released = false;
+  /** The thread the current socket is bound to: the one it asked for, then the one the service named. */
+  private socketThread: string | null = null;
 
   private readonly now: () => number;
   private readonly random: () => number;
@@ -135,6 +137,14 @@ export class ConnectionManager {
     return this.socket;
   }
 
+  /**
+   * The thread the current socket carries messages into. While a switch replaces the socket it
+   * differs from the active thread, and nothing may be sent on the old one.
+   */
+  boundThread(): string | null {
+    return this.socketThread;
+  }
+
   isConnecting(): boolean {
     return this.connecting;
   }
@@ -158,6 +168,7 @@ export class ConnectionManager {
     this.hooks.onNewSocket?.();
     const now = this.now();
     const plan = connectPlan(this.connection, now);
+    this.socketThread = plan.thread;
     this.change({ type: "connectStarted", freshToken: plan.freshToken, now });
 
     let signedOut = false;
@@ -417,6 +428,7 @@ export class ConnectionManager {
       },
       onSession(session) {
         const previous = manager.view.current;
+        if (session.sessionId) manager.socketThread = session.sessionId;
         manager.change({ type: "sessionStarted", session });
         manager.hooks.onSessionStart?.(session, previous);
         events.onSession?.(session);

@@ -24,6 +24,13 @@ describe("the turn", () => {
       [{ type: "approvalRequested", request: plan }, { type: "approvalRequested", request: call }, { type: "approvalAnswered", id: "a1" }],
       { approvalRequests: [plan] },
     ],
+    [
+      "a request asked again when a socket joins stays one row",
+      [{ type: "approvalRequested", request: call }, { type: "approvalRequested", request: plan }, { type: "approvalRequested", request: call }],
+      { approvalRequests: [call, plan] },
+    ],
+    ["a switch drops the approvals of the thread left", [{ type: "approvalRequested", request: call }, { type: "switchBegun", sessionId: "ch-1" }], { approvalRequests: [] }],
+    ["a fresh conversation starts with no approvals", [{ type: "approvalRequested", request: call }, { type: "freshStarted", incognito: true }], { approvalRequests: [] }],
     ["the end of a turn drops unanswered approvals", [{ type: "approvalRequested", request: plan }, { type: "turnCompleted" }], { approvalRequests: [] }],
     ["plan mode follows the service until a new session starts", [{ type: "planModeSet", plan: true }, { type: "sessionStarted", session: { sessionId: "home", resumed: true, messageCount: 0, incognito: false } }], { planMode: false }],
   ])("%s", (_name, events, expected) => {

@@ -38,8 +38,15 @@ export function turnReducer(state: TurnState, event: ConnectionEvent): TurnState
       return { ...state, approvalRequests: [] };
     case "turnMetaReceived":
       return { ...state, turnMeta: event.meta };
-    case "approvalRequested":
-      return { ...state, approvalRequests: [...state.approvalRequests, event.request] };
+    case "approvalRequested": {
+      // The service asks again for what is still pending whenever a socket joins the thread:
+      // one request stays one row.
+      const known = state.approvalRequests.some((request) => request.id === event.request.id);
+      const approvalRequests = known
+        ? state.approvalRequests.map((request) => (request.id === event.request.id ? event.request : request))
+        : [...state.approvalRequests, event.request];
+      return { ...state, approvalRequests };
+    }
     case "approvalAnswered":
       return { ...state, approvalRequests: state.approvalRequests.filter((request) => request.id !== event.id) };
     case "planModeSet":
@@ -52,7 +59,8 @@ export function turnReducer(state: TurnState, event: ConnectionEvent): TurnState
       return { ...state, followupSuggestions: [], turnMeta: null };
     case "switchBegun":
     case "freshStarted":
-      return { ...state, turnMeta: null };
+      // What the thread left behind waits for: its approvals are asked again when it is back.
+      return { ...state, turnMeta: null, approvalRequests: [] };
     case "reset":
       return INITIAL_TURN_STATE;
     default:

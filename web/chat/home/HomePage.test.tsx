@@ -69,6 +69,15 @@ describe("greeting or conversation", () => {
     expect((screen.getByRole("button", { name: SUGGESTIONS[0] }) as HTMLButtonElement).disabled).toBe(true);
   });
 
+  it("the header reads Starting… while the service starts the agent, on every layout", async () => {
+    const { rerenderWith } = renderHome({ status: "waiting" });
+    await settle();
+    expect(screen.getByText("Starting…")).toBeTruthy();
+    rerenderWith({ status: "connected" });
+    await settle();
+    expect(screen.queryByText("Starting…")).toBeNull();
+  });
+
   it("a thread with messages shows the conversation instead of the greeting", async () => {
     renderHome({ session: { activeSessionId: "home", messages: [{ id: "m1", role: "user", content: "hi", createdAt: 1 }] } });
     await settle();

@@ -13,7 +13,7 @@ import { HOME_THREAD, workflowIdFromThreadId } from "../sessions/threadIds";
 import { playHaptic } from "../../ui/haptics";
 import { Transcript } from "../transcript/view/Transcript";
 import { openHomeConversation, useEarlierConversations } from "../sessions/sessionHooks";
-import { WAITING_TITLE } from "../waitingTexts";
+import { conversationTitle, WAITING_TITLE } from "../waitingTexts";
 import { FileDropArea } from "./FileDropArea";
 import { firstName, greeting, tagline } from "./greeting";
 import { HomeActions } from "./HomeActions";
@@ -99,8 +99,14 @@ export default function HomePage() {
   const userName = signedIn?.user.name ?? "";
   const now = new Date();
 
+  const title = conversationTitle(connection.status, "");
   const header = (
     <div className="flex items-center justify-end gap-1">
+      {title ? (
+        <p role="status" className="mr-auto text-sm text-muted-foreground">
+          {title}
+        </p>
+      ) : null}
       <HomeActions
         onIncognito={actions.newIncognitoSession}
         onOpenWorkflow={workflowId ? () => useAppStore.getState().setWorkflowsNav({ kind: "runs", workflowId }) : undefined}

@@ -25,7 +25,7 @@ const noUpload: UploadFile = async () => {
 };
 
 function pass(outbox: Outbox, conn: ChatConnection | null, status = "connected" as const, activeSessionId: string | null = "home", upload = noUpload) {
-  return outbox.deliver({ connection: conn, status, activeSessionId, upload });
+  return outbox.deliver({ connection: conn, status, activeSessionId, upload }).sent;
 }
 
 describe("delivery passes", () => {
@@ -51,7 +51,7 @@ describe("delivery passes", () => {
     const outbox = new Outbox();
     outbox.add(entry("m1"));
     const socket = connection();
-    expect(outbox.deliver({ connection: conn && socket.fake, status, activeSessionId: "home", upload: noUpload })).toBe(0);
+    expect(outbox.deliver({ connection: conn && socket.fake, status, activeSessionId: "home", upload: noUpload })).toEqual({ sent: 0, repeats: [] });
     expect(socket.sent).toEqual([]);
   });
 
@@ -196,7 +196,7 @@ describe("restoring", () => {
     ]);
   });
 
-  test("a message that went out before a reload goes out again but is not counted as new", () => {
+  test("a message that went out before a reload goes out again, named as a repeat", () => {
     const before = new Outbox();
     before.add(entry("sent-once"));
     before.add(entry("never-sent"));
@@ -206,7 +206,10 @@ describe("restoring", () => {
     const after = new Outbox();
     after.restore(before.getEntries());
     const socket = connection();
-    expect(pass(after, socket.fake)).toBe(1);
+    expect(after.deliver({ connection: socket.fake, status: "connected", activeSessionId: "home", upload: noUpload })).toEqual({
+      sent: 2,
+      repeats: ["sent-once"],
+    });
     expect(socket.ids()).toEqual(["sent-once", "never-sent"]);
   });
 });

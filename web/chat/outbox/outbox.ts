@@ -18,6 +18,13 @@ export interface DeliveryContext {
 
 const DELIVERING = new Set<ChatStatus>(["connected", "thinking", "streaming"]);
 
+export interface DeliveryResult {
+  /** How many messages went out in this pass. */
+  sent: number;
+  /** The ids of those that had gone out before, on an earlier socket or before a reload. */
+  repeats: string[];
+}
+
 export function outgoingContent(entry: OutboxEntry): string {
   return withPrefix(entry.prefix, contentWithReferences(entry.text, entry.attachments ?? []));
 }
@@ -76,13 +83,13 @@ export class Outbox {
 
   /**
    * Sends, in order, what the current socket has not carried yet. Stops at the first message
-   * that cannot go out, so later messages never overtake it. Returns how many went out for
-   * the first time: a message sent again after a drop may be one the service has already
-   * answered, and then nothing but its "received" comes back.
+   * that cannot go out, so later messages never overtake it. Tells how many went out, and which
+   * of them had gone out before: such a message may be one the service has already answered,
+   * and then nothing but its "received" comes back.
    */
-  deliver({ connection, status, activeSessionId, upload }: DeliveryContext): number {
-    if (!connection || !DELIVERING.has(status)) return 0;
-    let sent = 0;
+  deliver({ connection, status, activeSessionId, upload }: DeliveryContext): DeliveryResult {
+    const result: DeliveryResult = { sent: 0, repeats: [] };
+    if (!connection || !DELIVERING.has(status)) return result;
     const firstSends = new Set<string>();
     for (const entry of this.entries) {
       if (this.sentOnSocket.has(entry.id)) continue;
@@ -99,14 +106,15 @@ export class Outbox {
       }
       if (!connection.send(outgoingContent(entry), entry.id, entry.voice)) break;
       this.sentOnSocket.add(entry.id);
-      if (!entry.sentBefore) firstSends.add(entry.id);
+      result.sent += 1;
+      if (entry.sentBefore) result.repeats.push(entry.id);
+      else firstSends.add(entry.id);
     }
     // Marked on the entry, so the mark is stored with it and survives a reload.
     if (firstSends.size > 0) {
-      sent = firstSends.size;
       this.replace(this.entries.map((entry) => (firstSends.has(entry.id) ? { ...entry, sentBefore: true } : entry)));
     }
-    return sent;
+    return result;
   }
 
   private uploadFiles(entry: OutboxEntry, upload: UploadFile): void {

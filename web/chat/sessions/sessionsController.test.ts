@@ -390,6 +390,24 @@ describe("the session list", () => {
     expect(chat.sessions().sessionsError).toBeNull();
   });
 
+  test("work starting in a thread not listed yet reads the list first, then marks the thread working", async () => {
+    const chat = await setup({ prepare: (s) => s.listed.push(...entries(2)) });
+    await chat.bind("home");
+    chat.service.listed.unshift({ session_id: "ch-new", created_at: "2026-03-01T11:00:00Z", last_activity: "2026-03-01T11:00:00Z", message_count: 1 });
+    chat.latest().event({ type: "thread_activity", session_id: "ch-new", working: true });
+    await flush();
+    expect(chat.sessions().list.find((entry) => entry.session_id === "ch-new")).toMatchObject({ working: true });
+  });
+
+  test("a message in another thread reads the list again", async () => {
+    const chat = await setup({ prepare: (s) => s.listed.push(...entries(2)) });
+    await chat.bind("home");
+    chat.service.listed.unshift({ session_id: "ch-7", created_at: "2026-03-01T11:00:00Z", last_activity: "2026-03-01T11:00:00Z", message_count: 1 });
+    chat.latest().event({ type: "message", session_id: "ch-7", role: "user", content: "are you there?", author: { id: "c1", name: "Ann", kind: "contact" } });
+    await flush();
+    expect(chat.sessions().list.map((entry) => entry.session_id)).toContain("ch-7");
+  });
+
   test("a list that failed while the service was away is read again once a socket is back", async () => {
     const chat = await setup({ prepare: (s) => s.listed.push(...entries(3)) });
     chat.service.setUnreachable(true);
@@ -489,6 +507,20 @@ describe("compact, fork and cut", () => {
     expect(await chat.controller.sessions.forkThread()).toBe(false);
     expect(await chat.controller.sessions.truncateThread(0, "x")).toBe(false);
     expect(chat.service.requests.length).toBe(before);
+  });
+});
+
+describe("disabling the chat", () => {
+  test("leaves no transcript, list or error of the chat that was on screen", async () => {
+    const chat = await setup({ prepare: (s) => (s.threads.set("home", conversation("hi", "hello")), s.threads.set("t1", conversation("x", "y"))) });
+    await chat.bind("home");
+    chat.service.failing.add("GET /api/agent/api/sessions/t1/messages");
+    await chat.controller.sessions.switchSession("t1");
+    expect(chat.sessions().switchError).not.toBeNull();
+    chat.controller.setEnabled(false, 1);
+    expect(chat.contents()).toEqual([]);
+    expect(chat.sessions()).toMatchObject({ list: [], switchError: null, sessionsError: null, switching: false });
+    expect(chat.connection()).toMatchObject({ status: "idle", error: null, activeSessionId: null });
   });
 });
 

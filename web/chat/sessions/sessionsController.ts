@@ -101,7 +101,7 @@ export class SessionsController {
     this.viewingAsUser = viewingAsUser;
     this.listGeneration += 1;
     this.forgetThreads();
-    this.update({ list: [], total: 0, sessionsError: null, sessionsLoading: false });
+    this.clear();
     if (!profileId) return;
     const refresh = this.refreshSessions();
     const copy = await this.deps.offline.read(profileId, HOME_THREAD);
@@ -118,6 +118,12 @@ export class SessionsController {
       this.deps.transcript.setMessages(copy);
     }
     await refresh;
+  }
+
+  /** Nothing listed, loading or failed: the chat was turned off or belongs to another profile. */
+  clear(): void {
+    this.listGeneration += 1;
+    this.update({ list: [], total: 0, sessionsError: null, sessionsLoading: false, switchError: null, switching: false });
   }
 
   /** A new profile epoch: the cached transcripts and switch marks belong to the old one. */
@@ -168,14 +174,25 @@ export class SessionsController {
     if (this.state.sessionsError !== null) void this.refreshSessions();
   }
 
-  /** Someone started or stopped working in a thread: its list entry shows it. */
+  /**
+   * Someone started or stopped working in a thread: its list entry shows it. Work starting in a
+   * thread not listed yet (a contact just wrote in) reads the list first.
+   */
   onThreadActivity(sessionId: string | null, working: boolean): void {
     if (sessionId === null) return;
+    if (this.markWorking(sessionId, working) || !working) return;
+    void this.refreshSessions().then(() => this.markWorking(sessionId, true));
+  }
+
+  /** Sets the thread's working mark; false when the thread is not listed. */
+  private markWorking(sessionId: string, working: boolean): boolean {
     const index = this.state.list.findIndex((entry) => entry.session_id === sessionId);
-    if (index === -1 || (this.state.list[index]!.working ?? false) === working) return;
+    if (index === -1) return false;
+    if ((this.state.list[index]!.working ?? false) === working) return true;
     const list = this.state.list.slice();
     list[index] = { ...list[index]!, working };
     this.update({ list });
+    return true;
   }
 
   // ---- history -----------------------------------------------------------------------------

@@ -1,18 +1,20 @@
 // A model of the service's side of the chat, small enough to read in one go, for randomised
 // tests of the client. It behaves like the real service where the client's promises depend on
-// it: a message is stored once per id and answered "received" on the socket that carried it
-// (a repeat is acknowledged again but never stored or answered twice); a stored message queues a
-// turn, turns run one after another and every event goes to every socket on the thread; a steer
-// joins the running turn and is stored and confirmed with "steered" at the turn's next step, or
-// becomes the next message when no turn runs. Frames and events travel in order, one at a time
+// it: a socket is bound to the thread its address names ("home" without one); a message is
+// stored once per id, in the thread of the socket that carried it, and answered "received" on
+// that socket (a repeat is acknowledged again but never stored or answered twice); a stored
+// message queues a turn on its thread, turns run one after another and every event of a turn
+// goes to every socket on its thread; a steer joins the running turn of its thread and is stored
+// and confirmed with "steered" at the turn's next step, or becomes the next message when no turn
+// runs there. Frames and events travel in order, one at a time
 // when the test says so, and whatever was still travelling when the service ends a socket is lost.
+import { HOME_THREAD } from "../sessions/threadIds";
 import type { FakeSocket } from "./fakeSocket";
-
-export const THREAD = "home";
 
 export interface StoredMessage {
   id: string;
   text: string;
+  thread: string;
 }
 
 type Event = Record<string, unknown>;
@@ -21,6 +23,8 @@ type Event = Record<string, unknown>;
 export interface SocketLink {
   readonly socket: FakeSocket;
   readonly name: string;
+  /** The thread the socket's address asked for. */
+  readonly thread: string;
   /** Frames of `socket.sent` the service has read. */
   read: number;
   /** Events on their way to the client. */
@@ -33,6 +37,7 @@ export interface SocketLink {
 }
 
 interface Turn {
+  thread: string;
   steps: Event[];
   steers: { id: string; content: string }[];
 }
@@ -41,12 +46,14 @@ export class ChatServiceModel {
   readonly stored: StoredMessage[] = [];
   readonly links: SocketLink[] = [];
   private turn: Turn | null = null;
-  private queuedTurns = 0;
+  /** Threads whose next turn waits for the running one, in order. */
+  private readonly queuedTurns: string[] = [];
   private turnsRun = 0;
 
   /** The client opened `socket`; nothing reaches either side until the test moves it. */
   attach(socket: FakeSocket): SocketLink {
-    const link: SocketLink = { socket, name: `s${this.links.length + 1}`, read: 0, inbox: [], accepted: false, joined: false, gone: false };
+    const thread = new URL(socket.url).searchParams.get("session_id") ?? HOME_THREAD;
+    const link: SocketLink = { socket, name: `s${this.links.length + 1}`, thread, read: 0, inbox: [], accepted: false, joined: false, gone: false };
     this.links.push(link);
     return link;
   }
@@ -60,7 +67,8 @@ export class ChatServiceModel {
     link.accepted = true;
     link.socket.open();
     if (agentStarting) link.inbox.push({ type: "status", status: "waiting" });
-    link.inbox.push({ type: "session_start", session_id: THREAD, resumed: this.stored.length > 0, message_count: this.stored.length, incognito: false });
+    const count = this.stored.filter((message) => message.thread === link.thread).length;
+    link.inbox.push({ type: "session_start", session_id: link.thread, resumed: count > 0, message_count: count, incognito: false });
     link.inbox.push({ type: "status", status: "ready" });
     link.joined = true;
   }
@@ -76,20 +84,20 @@ export class ChatServiceModel {
     const content = String(frame.content);
     switch (frame.type) {
       case "message":
-        if (this.store(id, content)) this.queueTurn();
+        if (this.store(id, content, link.thread)) this.queueTurn(link.thread);
         link.inbox.push({ type: "received", id });
         break;
       case "steer":
-        if (this.turn) {
+        if (this.turn?.thread === link.thread) {
           if (!this.turn.steers.some((steer) => steer.id === id)) this.turn.steers.push({ id, content });
         } else {
-          const fresh = this.store(id, content);
-          this.emit({ type: "steered", id, content });
-          if (fresh) this.queueTurn();
+          const fresh = this.store(id, content, link.thread);
+          this.emit(link.thread, { type: "steered", id, content });
+          if (fresh) this.queueTurn(link.thread);
         }
         break;
       case "unsteer":
-        if (this.turn) this.turn.steers = this.turn.steers.filter((steer) => steer.id !== id);
+        if (this.turn?.thread === link.thread) this.turn.steers = this.turn.steers.filter((steer) => steer.id !== id);
         break;
     }
     return frame;
@@ -129,11 +137,11 @@ export class ChatServiceModel {
   stepTurn(): Event {
     const turn = this.turn!;
     for (const steer of turn.steers.splice(0)) {
-      this.store(steer.id, steer.content);
-      this.emit({ type: "steered", id: steer.id, content: steer.content });
+      this.store(steer.id, steer.content, turn.thread);
+      this.emit(turn.thread, { type: "steered", id: steer.id, content: steer.content });
     }
     const event = turn.steps.shift()!;
-    this.emit(event);
+    this.emit(turn.thread, event);
     if (event.type === "done") {
       this.turn = null;
       this.startNext();
@@ -142,7 +150,7 @@ export class ChatServiceModel {
   }
 
   idle(): boolean {
-    return this.turn === null && this.queuedTurns === 0;
+    return this.turn === null && this.queuedTurns.length === 0;
   }
 
   /**
@@ -157,22 +165,23 @@ export class ChatServiceModel {
     return Response.json({ error: "not found" }, { status: 404 });
   };
 
-  private store(id: string, text: string): boolean {
+  private store(id: string, text: string, thread: string): boolean {
     if (this.stored.some((message) => message.id === id)) return false;
-    this.stored.push({ id, text });
+    this.stored.push({ id, text, thread });
     return true;
   }
 
-  private queueTurn(): void {
-    this.queuedTurns += 1;
+  private queueTurn(thread: string): void {
+    this.queuedTurns.push(thread);
     if (!this.turn) this.startNext();
   }
 
   private startNext(): void {
-    if (this.queuedTurns === 0) return;
-    this.queuedTurns -= 1;
+    const thread = this.queuedTurns.shift();
+    if (thread === undefined) return;
     this.turnsRun += 1;
     this.turn = {
+      thread,
       steps: [
         { type: "chunk", content: `reply ${this.turnsRun}` },
         { type: "done", model: "scripted" },
@@ -181,7 +190,7 @@ export class ChatServiceModel {
     };
   }
 
-  private emit(event: Event): void {
-    for (const link of this.links) if (link.joined) link.inbox.push(event);
+  private emit(thread: string, event: Event): void {
+    for (const link of this.links) if (link.joined && link.thread === thread) link.inbox.push(event);
   }
 }

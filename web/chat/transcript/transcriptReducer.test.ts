@@ -413,6 +413,15 @@ describe("the end of a turn", () => {
     expect(state.messages[4].stopped).toBe("turn_budget");
   });
 
+  test("continuing after a reply stopped on a limit writes a reply of its own below it", () => {
+    const stoppedTurn: TranscriptEvent[] = [start, delta("First half of the answer", "r1"), { type: "turnStopped", reason: "turn_budget" }, complete()];
+    // "Continue working" adds no user message: the next turn streams right after the stopped reply.
+    const state = play([...stoppedTurn, start, delta("Second ", "r2"), delta("half.", "r2")]);
+    expect(outline(state)).toEqual([U, { id: "r1", content: "First half of the answer" }, { id: "r2", content: "Second half." }]);
+    expect(state.messages[1].stopped).toBe("turn_budget");
+    expect(state.messages[2].stopped).toBeUndefined();
+  });
+
   test("end-of-turn facts with no reply of this turn change nothing", () => {
     const before = emptyTranscriptState([reply("r0", "Earlier"), user("u")]);
     for (const event of [

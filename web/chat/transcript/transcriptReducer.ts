@@ -217,7 +217,9 @@ function onDelta(state: TranscriptState, content: string, id: string, now: numbe
   const last = messages[messages.length - 1];
   const reasoning = state.pendingReasoning.trim();
 
-  if (isPlainReply(last)) {
+  // A reply the agent stopped early is finished: "Continue working" writes a reply of its own
+  // after it rather than over it.
+  if (isPlainReply(last) && !last.stopped) {
     const updated: ChatMessage = { ...last, content: pendingText };
     const placesReasoning = !last.reasoning && reasoning !== "";
     if (placesReasoning) updated.reasoning = reasoning;

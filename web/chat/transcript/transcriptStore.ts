@@ -123,10 +123,28 @@ export class TranscriptStore {
 }
 
 /**
+ * Whether a message waiting to be sent belongs to the thread shown. Until the service names the
+ * thread (a fresh start while it is unreachable), a chat that is not incognito is the standing
+ * one, so messages written to it earlier still show.
+ */
+export function isOnScreen(entry: Pick<OutboxEntry, "sessionId">, activeSessionId: string | null, incognito: boolean): boolean {
+  return entry.sessionId === null || entry.sessionId === (activeSessionId ?? (incognito ? null : HOME_THREAD));
+}
+
+/** A message the user sent, as the transcript shows it. */
+export function sentMessage(entry: Pick<OutboxEntry, "id" | "text" | "createdAt" | "attachments">): ChatMessage {
+  return {
+    id: entry.id,
+    role: "user",
+    content: entry.text,
+    createdAt: entry.createdAt,
+    ...(entry.attachments && entry.attachments.length > 0 ? { attachments: entry.attachments } : {}),
+  };
+}
+
+/**
  * What the transcript view lists: the transcript, with messages still in the outbox marked
- * pending, then the outbox entries of this thread the transcript does not hold yet. Until the
- * service names the thread (a fresh start while it is unreachable), a chat that is not incognito
- * is the standing one, so messages written to it earlier still show as waiting.
+ * pending, then the outbox entries of this thread the transcript does not hold yet.
  */
 export function mergedMessages(
   transcript: readonly ChatMessage[],
@@ -135,7 +153,6 @@ export function mergedMessages(
   incognito: boolean,
 ): readonly ChatMessage[] {
   if (outbox.length === 0) return transcript;
-  const thread = activeSessionId ?? (incognito ? null : HOME_THREAD);
   const waiting = new Set(outbox.map((entry) => entry.id));
   const shown = new Set<string>();
   const merged = transcript.map((message) => {
@@ -143,16 +160,8 @@ export function mergedMessages(
     return waiting.has(message.id) ? { ...message, pending: true } : message;
   });
   for (const entry of outbox) {
-    if (shown.has(entry.id)) continue;
-    if (entry.sessionId !== null && entry.sessionId !== thread) continue;
-    merged.push({
-      id: entry.id,
-      role: "user",
-      content: entry.text,
-      createdAt: entry.createdAt,
-      pending: true,
-      ...(entry.attachments && entry.attachments.length > 0 ? { attachments: entry.attachments } : {}),
-    });
+    if (shown.has(entry.id) || !isOnScreen(entry, activeSessionId, incognito)) continue;
+    merged.push({ ...sentMessage(entry), pending: true });
   }
   return merged;
 }
