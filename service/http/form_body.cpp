@@ -22,7 +22,11 @@ std::optional<std::string> multipart_field(const Request& request, std::string_v
   if (!type) return std::nullopt;
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_MULTIPART);
   soup_message_headers_replace(headers, "Content-Type", type->c_str());
-  GBytes* body = g_bytes_new(request.body.data(), request.body.size());
+  // libsoup looks for the end of each part's headers with strstr, which reads on until a NUL:
+  // a part without a blank line after its headers would be read past the end of the body.
+  // The bytes are lent with the string's own terminator right after them, and the parts are
+  // copied out before the string can go.
+  GBytes* body = g_bytes_new_static(request.body.c_str(), request.body.size());
   SoupMultipart* multipart = soup_multipart_new_from_message(headers, body);
   g_bytes_unref(body);
   soup_message_headers_unref(headers);
