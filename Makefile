@@ -4,7 +4,7 @@ BUILD ?= build
 VELTO_ENDPOINTS ?= local
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bench deps web configure clean
+.PHONY: run test build bench fuzz deps web configure clean
 
 deps:
 	@scripts/install-deps
@@ -27,5 +27,10 @@ test: build
 bench: build
 	@scripts/run-bench
 
+# libFuzzer targets, built with clang in build-fuzz/ and run FUZZ_SECONDS each; not part of test.
+fuzz:
+	@scripts/install-fuzz-deps
+	@JOBS=$(JOBS) scripts/run-fuzz
+
 clean:
-	rm -rf $(BUILD) web/dist page-frame/dist
+	rm -rf $(BUILD) build-fuzz web/dist page-frame/dist
