@@ -7,7 +7,7 @@
 #include "http/response.h"
 #include "http/soup_exchange.h"
 #include "storage/timestamps.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::agent {
 
@@ -23,7 +23,7 @@ constexpr guint kKeepaliveSeconds = 30;
 // A query parameter as text, trimmed; an absent one is empty.
 std::string parameter(GHashTable* params, const char* name) {
   const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
-  return text::trimmed(value ? value : "");
+  return http::trimmed(value ? value : "");
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ std::string parameter(GHashTable* params, const char* name) {
 ChatEndpoint::ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
                            auth::ProfileStore& profiles, SocketFaults* faults)
     : server_(server), context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
-      limit_(context.settings.max_sockets_per_user) {
+      limit_(context.options.max_sockets_per_user) {
   // The ordinary handler runs first and may refuse; libsoup completes the upgrade only when
   // it left the status unset.
   soup_server_add_handler(server_, kChatSocketPath, on_upgrade_request, this, nullptr);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "agent/agent_settings.h"
-#include "auth/auth_settings.h"
-#include "vault/vault_settings.h"
+#include "agent/agent_options.h"
+#include "auth/auth_options.h"
+#include "vault/vault_options.h"
 
 namespace velto::app {
 
@@ -19,9 +19,9 @@ struct Options {
   std::filesystem::path web_root;
   std::filesystem::path data_dir;
   bool dev = false;
-  auth::AuthSettings auth;
-  agent::AgentSettings agent;
-  vault::VaultSettings vault;
+  auth::AuthOptions auth;
+  agent::AgentOptions agent;
+  vault::VaultOptions vault;
 };
 
 struct ParsedOptions {

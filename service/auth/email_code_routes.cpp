@@ -24,14 +24,14 @@ http::Response send_code(app::ServiceContext& ctx, http::Request& request) {
   // Limited per address, so nobody can flood an inbox or walk through codes by asking again.
   const std::string key = "code:" + email;
   const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.code_sends_per_window, ctx.settings.rate_window_ms, now))
+  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.options.auth.code_sends_per_window, ctx.options.auth.rate_window_ms, now))
     throw_rate_limited(wait);
   ctx.rate_limiter.record(key, now);
   // Any address gets a code: signing in with it makes the account when there is none, so the
   // answer never tells whether an address is registered.
   const std::string code = ctx.one_time_codes.issue(email);
   ctx.mailer.send({email, "Your Velto sign-in code",
-                   "Your sign-in code is " + code + ". It expires in " + minutes_text(ctx.settings.code_lifetime_ms) + ".",
+                   "Your sign-in code is " + code + ". It expires in " + minutes_text(ctx.options.auth.code_lifetime_ms) + ".",
                    std::nullopt, code, 0});
   return http::Response::json({{"success", true}});
 }

@@ -16,7 +16,7 @@ bool password_accepted(app::ServiceContext& ctx, const std::string& email, const
                        const std::string& password) {
   const std::string key = "password:" + email;
   const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.password_failures_per_window, ctx.settings.rate_window_ms, now))
+  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.options.auth.password_failures_per_window, ctx.options.auth.rate_window_ms, now))
     throw_rate_limited(wait);
   if (user && has_password(*user) && crypto::password_matches(user->password_hash, password)) return true;
   ctx.rate_limiter.record(key, now);

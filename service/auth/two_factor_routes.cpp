@@ -92,7 +92,7 @@ http::Response verify(app::ServiceContext& ctx, http::Request& request, CodeKind
   // Wrong codes on a signed-in session count like wrong passwords: both guard the same account.
   const std::string key = "password:" + signed_in->user.email;
   const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.password_failures_per_window, ctx.settings.rate_window_ms, now))
+  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.options.auth.password_failures_per_window, ctx.options.auth.rate_window_ms, now))
     throw_rate_limited(wait);
   if (!code_accepted(ctx, user_id, code, kind)) {
     ctx.rate_limiter.record(key, now);

@@ -36,6 +36,8 @@ struct RouteMatch {
 
 class Router {
  public:
+  // Routes are tried in the order they were added. A route that an earlier one would always
+  // take (GET "/a/x" after GET "/a/:id") is a mistake in the table: it throws std::logic_error.
   void add(std::string method, const std::string& pattern, Handler handler,
            std::size_t max_body = kJsonBodyLimit, Runs runs = Runs::kOnMainLoop);
   // For handlers that hash or check passwords; they may touch only the stores and the mailer,

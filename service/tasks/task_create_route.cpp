@@ -4,13 +4,13 @@
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::tasks {
 
 namespace {
 
-using text::trimmed;
+using http::trimmed;
 
 using nlohmann::json;
 

@@ -3,12 +3,12 @@
 #include <glib.h>
 
 #include "http/http_error.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::vault {
 
 std::string checked_name(const std::string& raw, const std::string& label) {
-  std::string name = text::trimmed(raw);
+  std::string name = http::trimmed(raw);
   if (name.empty()) throw http::bad_request(label + " is required.", "INVALID_NAME");
   if (name.size() > kMaxNameBytes)
     throw http::bad_request(label + " must be at most 255 characters.", "INVALID_NAME");

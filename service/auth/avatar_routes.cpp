@@ -1,4 +1,4 @@
-#include "avatars/avatar_routes.h"
+#include "auth/avatar_routes.h"
 
 #include <libsoup/soup.h>
 
@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "auth/session_lookup.h"
-#include "avatars/image_type.h"
+#include "auth/image_type.h"
 #include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 
-namespace velto::avatars {
+namespace velto::auth {
 
 namespace {
 
@@ -66,7 +66,7 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 http::Response upload(app::ServiceContext& ctx, http::Request& request) {
-  const auth::SignedIn who = auth::require_signed_in(request, ctx.sessions, ctx.users);
+  const SignedIn who = require_signed_in(request, ctx.sessions, ctx.users);
   auto bytes = file_field(request);
   if (!bytes) throw http::bad_request("Choose a photo to upload.", "MISSING_FILE");
   if (bytes->empty()) throw http::bad_request("Choose a valid image file.", "INVALID_IMAGE");
@@ -85,8 +85,8 @@ http::Response upload(app::ServiceContext& ctx, http::Request& request) {
     std::error_code ignored;
     if (is_avatar_file_name(old)) std::filesystem::remove(avatar_folder(ctx) / old, ignored);
   }
-  auth::User updated = *ctx.users.find_by_id(who.user.id);
-  return http::Response::json({{"imageUrl", image}, {"user", auth::user_json(updated)}});
+  User updated = *ctx.users.find_by_id(who.user.id);
+  return http::Response::json({{"imageUrl", image}, {"user", user_json(updated)}});
 }
 
 http::Response serve(app::ServiceContext& ctx, http::Request& request) {
@@ -116,4 +116,4 @@ void register_avatar_routes(http::Router& router, app::ServiceContext& ctx) {
   router.add("GET", "/avatars/:file", [&ctx](http::Request& r) { return serve(ctx, r); });
 }
 
-}  // namespace velto::avatars
+}  // namespace velto::auth
