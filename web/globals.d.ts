@@ -6,5 +6,5 @@ declare const __VELTO_VERSION__: string;
 
 interface Window {
   /** Injected by the desktop shell at document start; absent in an ordinary browser. */
-  __VELTO__?: import("./client/types").ShellBridge;
+  __VELTO__?: import("./platform/types").ShellBridge;
 }

@@ -6,24 +6,26 @@ import "@fontsource-variable/jetbrains-mono";
 import "./styles.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { ConfirmPromptHost } from "./client/auth/confirm/ConfirmPromptHost";
-import { SecureAccountGate } from "./client/auth/secure/SecureAccountGate";
-import { SessionGate } from "./client/auth/SessionGate";
-import { installAccountDataHandlers } from "./client/boot/accountData";
-import { ExternalLinkInterceptor, onExternalLinkOpened } from "./client/boot/externalLinks";
-import { PersistedQueryProvider } from "./client/boot/PersistedQueryProvider";
-import { openLaunchLinks } from "./client/boot/phoneDeepLinks";
-import { ProfileSwitchPrefetch } from "./client/boot/ProfileSwitchPrefetch";
-import { rootErrorOptions } from "./client/boot/renderErrors";
-import { startScreenAnalytics } from "./client/boot/screenAnalytics";
-import { prefetchStartData } from "./client/boot/startPrefetch";
-import { AppFrame } from "./client/frame/AppFrame";
-import { preloadBackgroundScreens } from "./client/frame/screens";
-import { ProfileProvider } from "./client/profiles/ProfileProvider";
-import { createQueryClient } from "./client/queryClient";
-import { afterTwoFrames, hideSplashWhenReady } from "./splash";
+import { ConfirmPromptHost } from "./app/auth/confirm/ConfirmPromptHost";
+import { SecureAccountGate } from "./app/auth/secure/SecureAccountGate";
+import { SessionGate } from "./app/auth/SessionGate";
+import { installAccountDataHandlers } from "./account/accountData";
+import { ExternalLinkInterceptor, onExternalLinkOpened } from "./app/boot/externalLinks";
+import { PersistedQueryProvider } from "./app/boot/PersistedQueryProvider";
+import { openLaunchLinks } from "./app/boot/phoneDeepLinks";
+import { ProfileSwitchPrefetch } from "./app/boot/ProfileSwitchPrefetch";
+import { rootErrorOptions } from "./app/boot/renderErrors";
+import { startScreenAnalytics } from "./app/boot/screenAnalytics";
+import { prefetchStartData } from "./app/boot/startPrefetch";
+import { AppFrame } from "./app/frame/AppFrame";
+import { preloadBackgroundScreens } from "./app/frame/screens";
+import { ProfileProvider } from "./account/profiles/ProfileProvider";
+import { createQueryClient } from "./platform/queryClient";
+import { reportError } from "./platform/errors/reportError";
+import { applyWindowTheme } from "./platform/shell/windowTheme";
+import { afterTwoFrames, hideSplashWhenReady } from "./app/boot/splash";
 import { installDebugInstrumentation, recordExternalLink } from "./telemetry/debugLog/instrumentation";
-import { applyStoredPalette, ThemeProvider, Toaster, TooltipProvider } from "./ui";
+import { applyStoredPalette, setFailureReporter, ThemeProvider, Toaster, TooltipProvider } from "./ui";
 
 // 1. The debug log's instrumentation (console, fetch, WebSocket) comes first, so the rest of
 //    boot is recorded; links sent out of the app are recorded with it.
@@ -33,8 +35,10 @@ onExternalLinkOpened(recordExternalLink);
 // 2. Screen analytics: the first screen now, every later one as it is shown.
 startScreenAnalytics();
 
-// 3. The chosen palette, and what leaves with the account or with its session.
+// 3. The chosen palette, the words the component kit's failures are told in, and what leaves
+//    with the account or with its session.
 applyStoredPalette();
+setFailureReporter((error, fallback) => reportError(error, { fallback }));
 installAccountDataHandlers();
 
 // 4. The profiles and the active profile's agent configuration, while the code still loads.
@@ -74,7 +78,7 @@ function SignedInApp() {
 createRoot(document.getElementById("root")!, rootErrorOptions).render(
   <StrictMode>
     <PersistedQueryProvider client={queryClient} onRestored={() => markCacheRestored()}>
-      <ThemeProvider defaultTheme="system">
+      <ThemeProvider defaultTheme="system" onThemeChange={applyWindowTheme}>
         <TooltipProvider>
           <ExternalLinkInterceptor />
           <SignedInApp />

@@ -5,6 +5,7 @@ import tailwindcss from "@tailwindcss/vite";
 import { readEndpoints } from "./bundling/endpoints.ts";
 import { endpointPlaceholders } from "./bundling/endpointPlaceholders.ts";
 import { expectInlineScripts } from "./bundling/inlineScripts.ts";
+import { readVersion } from "./bundling/version.ts";
 
 const root = fileURLToPath(new URL(".", import.meta.url));
 const endpoints = readEndpoints();
@@ -24,7 +25,7 @@ export default defineConfig({
   define: {
     __VELTO_ENDPOINTS__: JSON.stringify(endpoints),
     __VELTO_RELEASE_ENDPOINTS__: JSON.stringify(releaseEndpoints),
-    __VELTO_VERSION__: JSON.stringify(process.env.npm_package_version ?? "0.8.3"),
+    __VELTO_VERSION__: JSON.stringify(readVersion()),
   },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },
   build: {

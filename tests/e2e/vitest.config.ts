@@ -1,5 +1,6 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
+import { readVersion } from "../../web/bundling/version";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -8,7 +9,7 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 // files run one after another and each keeps its programs for all of its cases.
 //
 // __VELTO_ENDPOINTS__ is deliberately not defined here: the service binds free ports at
-// run time, so the client suites set the global themselves before importing web/client.
+// run time, so the client suites set the global themselves before importing web/platform.
 //
 // A case that fails is run again, twice at most. These cases race real programs on a shared
 // two-core machine, and a lost race there once in a few hundred runs should not fail the
@@ -17,7 +18,7 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 export default defineConfig({
   root,
   define: {
-    __VELTO_VERSION__: JSON.stringify(process.env.npm_package_version ?? "0.8.3"),
+    __VELTO_VERSION__: JSON.stringify(readVersion()),
   },
   test: {
     include: ["tests/e2e/**/*.test.ts"],

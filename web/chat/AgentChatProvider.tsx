@@ -3,16 +3,16 @@
 // the window's visibility, sign-out) and hands its state to the screens below.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
-import { getVaultAccessToken } from "../client/accessToken";
-import { fetchAgentConfig } from "../client/agentConfig";
-import { onClearOnSignOut } from "../client/auth/signOutHandlers";
-import { registerOfflineStore } from "../client/boot/accountData";
-import { agentBaseUrl } from "../client/endpoints";
-import { reportError } from "../client/reportError";
-import { useProfiles } from "../client/profiles/profileContext";
+import { getVaultAccessToken } from "../platform/http/accessToken";
+import { fetchAgentConfig } from "../platform/http/agentConfig";
+import { onClearOnSignOut } from "../account/signOutHandlers";
+import { registerOfflineStore } from "../account/accountData";
+import { agentBaseUrl } from "../platform/endpoints";
+import { reportError } from "../platform/errors/reportError";
+import { useProfiles } from "../account/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import { AgentChatContext, type AgentChatContextValue, type AgentChatValue } from "./agentChatContext";
-import { systemTimeZone } from "./chatEndpoint";
+import { systemTimeZone } from "./connection/chatEndpoint";
 import { ChatController, type StaleArea } from "./chatController";
 import { nextChatEnabled, type ChatEnabledState } from "./chatEnabled";
 import { connectionFlags } from "./chatStatus";

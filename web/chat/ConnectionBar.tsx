@@ -2,7 +2,7 @@
 // is offline; "Connecting…" only when connecting (or failing) has lasted two seconds, so a quick
 // reconnect never flashes it.
 import { WifiOff } from "lucide-react";
-import { useOnlineStatus } from "../client/useOnlineStatus";
+import { useOnlineStatus } from "../ui/useOnlineStatus";
 import { Spinner } from "../ui";
 import { useAgentChat } from "./agentChatContext";
 import { useSustained } from "./useSustained";

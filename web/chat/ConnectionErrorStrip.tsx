@@ -1,7 +1,7 @@
 // The connection's error above the composer, with "Reconnect" to try at once instead of
 // waiting for the back-off. Offline, the banner already says why, so the strip stays away.
 import { Button } from "../ui";
-import { useOnlineStatus } from "../client/useOnlineStatus";
+import { useOnlineStatus } from "../ui/useOnlineStatus";
 import { useAgentChat } from "./agentChatContext";
 
 export function ConnectionErrorStrip() {

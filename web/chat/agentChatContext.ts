@@ -3,7 +3,7 @@
 import { createContext, useContext, useEffect, useRef } from "react";
 import type { ChatController, SendOptions, SendResult } from "./chatController";
 import type { ConnectionFlags } from "./chatStatus";
-import type { ConnectionState } from "./connectionManager";
+import type { ConnectionView } from "./connection/connectionManager";
 import type {
   ChatEventHandlers,
   ChatMessage,
@@ -36,7 +36,7 @@ export interface AgentChatValue {
   };
   connection: ConnectionFlags &
     Pick<
-      ConnectionState,
+      ConnectionView,
       "status" | "error" | "turnError" | "turnMeta" | "planMode" | "approvalRequests" | "working" | "followupSuggestions"
     > & {
       /** Reasoning of the running turn not yet placed on a message. */

@@ -162,7 +162,9 @@ describe("steering", () => {
     const { id, steered } = controller.sendMessage("shorter please", [], "Context")!;
     expect(steered).toBe(true);
     expect(latest().sentOfType("steer")).toEqual([{ type: "steer", id, content: "Context\n\nshorter please" }]);
-    expect(controller.steering.getEntries()).toEqual([{ id, text: "shorter please", sent: true }]);
+    expect(controller.steering.getEntries()).toEqual([
+      { id, sessionId: "home", text: "shorter please", createdAt: Date.now(), sent: true, sentBefore: true },
+    ]);
     latest().event({ type: "steered", id, content: "shorter please" });
     expect(controller.steering.getEntries()).toEqual([]);
     expect(events.of("onSteered")).toEqual([[id, "shorter please"]]);
@@ -179,31 +181,58 @@ describe("steering", () => {
     latest().fail();
     controller.manager.reportStatus("thinking"); // a turn still shown as running, no socket
     const unsent = controller.sendMessage("two")!;
-    expect(controller.steering.getEntries()).toEqual([{ id: unsent.id, text: "two", sent: false }]);
+    expect(controller.steering.getEntries()).toEqual([{ id: unsent.id, sessionId: "home", text: "two", createdAt: Date.now(), sent: false }]);
     controller.unqueueMessage(unsent.id);
     expect(controller.steering.getEntries()).toEqual([]);
   });
 
-  test("after a reconnect an unconfirmed steer goes out as an ordinary message (text only); the next follows when that turn ends", async () => {
-    const { controller, latest, sockets, messageIds } = await connected();
+  test("after a reconnect unconfirmed steers go out as ordinary messages (text only), in order, and are shown as sent", async () => {
+    const { controller, latest, sockets, status, messageIds } = await connected();
     const first = controller.sendMessage("write a poem")!;
     latest().event({ type: "received", id: first.id });
     latest().event({ type: "chunk", content: "Roses" });
     const steer = controller.sendMessage("make it rhyme", [], "ctx")!;
-    const pending = controller.sendMessage("unused")!; // second steer, also unconfirmed
+    const second = controller.sendMessage("and shorter")!;
     latest().fail();
     await vi.advanceTimersByTimeAsync(1_000);
     expect(sockets).toHaveLength(2);
     latest().handshake();
     expect(latest().sentOfType("message")).toEqual([
       { type: "message", content: "make it rhyme", id: steer.id },
+      { type: "message", content: "and shorter", id: second.id },
     ]);
-    expect(controller.steering.getEntries().map((e) => e.id)).toEqual([pending.id]);
-    // That message starts a turn; when it ends, the next queued entry follows.
+    expect(controller.steering.getEntries()).toEqual([]);
+    const shown = controller.transcript.messages().filter((message) => message.role === "user");
+    expect(shown.map((message) => [message.id, message.content])).toEqual([
+      [first.id, "write a poem"],
+      [steer.id, "make it rhyme"],
+      [second.id, "and shorter"],
+    ]);
+    // Their steer frames went out before the drop: the service may have taken them in already,
+    // in which case only "received" comes back, so the window does not wait for a turn.
+    expect(status()).toBe("connected");
     latest().event({ type: "received", id: steer.id });
-    latest().event({ type: "done" });
-    expect(messageIds()).toEqual([steer.id, pending.id]);
+    latest().event({ type: "received", id: second.id });
+    expect(controller.outbox.getEntries()).toEqual([]);
     expect(messageIds(sockets[0])).toEqual([first.id]);
+  });
+
+  test("a steer that never went out starts a turn as an ordinary message; the next waits for that turn to end", async () => {
+    const { controller, latest, status, messageIds } = await connected();
+    controller.sendMessage("write a poem");
+    latest().fail();
+    controller.manager.reportStatus("thinking"); // a turn still shown as running, no socket
+    const one = controller.sendMessage("one")!;
+    const two = controller.sendMessage("two")!;
+    expect(controller.steering.getEntries().map((entry) => entry.sent)).toEqual([false, false]);
+    await vi.advanceTimersByTimeAsync(1_000);
+    latest().handshake();
+    expect(messageIds()).toContain(one.id);
+    expect(messageIds()).not.toContain(two.id);
+    expect(status()).toBe("thinking");
+    latest().event({ type: "received", id: one.id });
+    latest().event({ type: "done" });
+    expect(messageIds()).toContain(two.id);
   });
 });
 

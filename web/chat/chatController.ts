@@ -2,17 +2,18 @@
 // the steering queue, sending a message, and handing every event to whoever subscribed. The
 // provider only feeds it the world (profile, enabling, network, visibility) and shows its state.
 import { newMessageId } from "./clientIds";
-import { ConnectionManager, HANDLER_NAMES, type ConnectionManagerDeps } from "./connectionManager";
+import { ConnectionManager, type ConnectionManagerDeps } from "./connection/connectionManager";
+import { HANDLER_NAMES } from "./connection/handlerNames";
 import { contentWithReferences, withPrefix } from "./messageContent";
-import { Outbox, type UploadFile } from "./outbox";
-import { OutboxPersistence, type OutboxStorage } from "./outboxPersistence";
+import { Outbox, type UploadFile } from "./outbox/outbox";
+import { OutboxPersistence, type OutboxStorage } from "./outbox/outboxPersistence";
 import { EarlierConversations } from "./sessions/earlierConversations";
 import { OfflineCopies } from "./sessions/offlineCopies";
 import { createSessionsApi, type SessionsApi } from "./sessions/sessionsApi";
 import { SessionsController } from "./sessions/sessionsController";
 import { HOME_THREAD, resumesAfterReload } from "./sessions/threadIds";
 import { TranscriptStore } from "./sessions/transcriptStore";
-import { SteeringQueue } from "./steeringQueue";
+import { SteeringQueue, steerAsMessage } from "./outbox/steeringQueue";
 import type { ChatEventHandlers, ChatStatus, OutboxFile, SessionStart, VaultReference } from "./types";
 
 export const ACTIVE_SESSION_KEY = "velto-active-chat-session";
@@ -65,7 +66,7 @@ export class ChatController {
 
   constructor(private readonly deps: ChatControllerDeps) {
     this.now = deps.now ?? Date.now;
-    this.persistence = new OutboxPersistence(this.outbox, deps.outboxStorage);
+    this.persistence = new OutboxPersistence(this.outbox, this.steering, deps.outboxStorage);
     this.transcript = new TranscriptStore(this.now);
     this.manager = new ConnectionManager(deps, this.eventsWithOwnWork(), {
       onNewSocket: () => {
@@ -186,14 +187,15 @@ export class ChatController {
   }
 
   private sendWhatWaits(): void {
-    if (this.manager.getState().status === "connected") {
+    // Steers the socket never carried become ordinary messages, shown as sent. The id stays
+    // the same, so a steer the service did take in is recognised rather than taken twice. One
+    // that surely starts a turn makes the window "thinking" and the rest wait for that turn;
+    // one the service may already have starts nothing the window could wait for.
+    while (this.manager.getState().status === "connected") {
       const steer = this.steering.takeFirstUnsent();
-      if (steer) {
-        // Adding to the outbox starts a delivery pass of its own. The id stays the same, so a
-        // steer the service did take in is recognised rather than taken twice.
-        this.addToOutbox({ id: steer.id, text: steer.text, prefix: "", attachments: [], files: [] });
-        return;
-      }
+      if (!steer) break;
+      this.outbox.add(steerAsMessage(steer));
+      this.transcript.userSent({ id: steer.id, role: "user", content: steer.text, createdAt: steer.createdAt });
     }
     this.deliver();
   }
@@ -255,7 +257,15 @@ export class ChatController {
     const id = newMessageId(this.now());
     if (PENDING_TURN.has(state.status) && files.length === 0) {
       const sent = this.manager.currentConnection()?.steer(id, withPrefix(prefix, content)) ?? false;
-      this.steering.add({ id, text: trimmed, sent });
+      this.steering.add({
+        id,
+        sessionId: state.current?.sessionId || null,
+        text: trimmed,
+        createdAt: this.now(),
+        sent,
+        ...(state.incognito ? { incognito: true as const } : {}),
+        ...(sent ? { sentBefore: true as const } : {}),
+      });
       return { id, steered: true };
     }
     this.manager.clearLiveTurn();

@@ -2,7 +2,7 @@
 // offline copies of recent conversations. Both go at sign-out and before a staff member
 // switches the account being viewed.
 import { clear, createStore } from "idb-keyval";
-import { clearStoredOutboxes } from "./outboxStorage";
+import { clearStoredOutboxes } from "./outbox/outboxStorage";
 
 export const OFFLINE_CHATS_DATABASE = "velto-offline-chats";
 export const OFFLINE_CHATS_STORE = "chats";

@@ -10,5 +10,5 @@ export { conversationTitle, WAITING_PLACEHOLDER, WAITING_ROW, WAITING_TITLE } fr
 export { clearOfflineData } from "./clearOfflineData";
 export { newMessageId, newToolId } from "./clientIds";
 export { attachmentBlock, contentWithReferences } from "./messageContent";
-export { parseAuthor } from "./serverEvents";
+export { parseAuthor } from "./connection/serverEvents";
 export type * from "./types";

@@ -67,12 +67,15 @@ export interface OutboxEntry {
   sentBefore?: true;
 }
 
-/** A message typed while a turn runs, handed to the agent as a steer. */
-export interface SteeringEntry {
-  id: string;
-  text: string;
+/**
+ * A message typed while a turn runs, handed to the agent as a steer. Until the agent confirms
+ * it, it is kept (and stored) like an outbox entry, since it may yet go out as an ordinary one.
+ */
+export interface SteeringEntry extends Pick<OutboxEntry, "id" | "sessionId" | "text" | "createdAt" | "incognito"> {
   /** The steer frame went out on the current socket. */
   sent: boolean;
+  /** The steer frame went out on some socket, so the service may already have it. */
+  sentBefore?: true;
 }
 
 export interface SessionStart {

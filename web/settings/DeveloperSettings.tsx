@@ -2,7 +2,7 @@
 // mode is on the runtime logs below.
 import { Button, Switch } from "../ui";
 import { setDebugModeEnabled } from "../telemetry/debugLog/debugMode";
-import { useSettingsStore } from "../client/app/settingsStore";
+import { useSettingsStore } from "../navigation/settingsStore";
 import { setDeveloperUnlocked } from "./developerUnlock";
 import { RuntimeLogs } from "./RuntimeLogs";
 import { SettingsRow } from "./SettingsRow";

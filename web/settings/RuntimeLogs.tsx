@@ -2,8 +2,8 @@
 // "Copy all" and "Clear". Opening it reads back the log file and sends one request to the
 // service's health check, so the network recording can be seen working straight away.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { apiBaseUrl } from "../client/endpoints";
-import { reportError } from "../client/reportError";
+import { apiBaseUrl } from "../platform/endpoints";
+import { reportError } from "../platform/errors/reportError";
 import { Button, cx } from "../ui";
 import { readPreference, writePreference } from "../ui/preferenceStorage";
 import { debugLog } from "../telemetry/debugLog/debugLog";

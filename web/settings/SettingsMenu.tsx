@@ -2,8 +2,8 @@
 // "Advanced"; the other sections arrive with their own screens.
 import { ChevronDown, ChevronRight, Code } from "lucide-react";
 import { useState } from "react";
-import { useSettingsStore } from "../client/app/settingsStore";
-import { SignOutButton } from "../client/frame/SignOutButton";
+import { useSettingsStore } from "../navigation/settingsStore";
+import { SignOutButton } from "../account/SignOutButton";
 import { Button, cx } from "../ui";
 import { useDeveloperUnlocked } from "./developerUnlock";
 

@@ -2,8 +2,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { useSettingsStore } from "../client/app/settingsStore";
-import type { SettingsView } from "../client/app/types";
+import { useSettingsStore } from "../navigation/settingsStore";
+import type { SettingsView } from "../navigation/types";
 import { debugLog } from "../telemetry/debugLog/debugLog";
 import { isDebugModeEnabled, setDebugModeEnabled } from "../telemetry/debugLog/debugMode";
 import SettingsPage from "./SettingsPage";
@@ -29,13 +29,13 @@ describe("settings screen", () => {
     renderSettings("developer");
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Settings");
     expect(screen.queryByRole("button", { name: "Advanced" })).toBeNull();
-    expect(screen.getByText("Velto 0.8.3")).toBeTruthy();
+    expect(screen.getByText(`Velto ${__VELTO_VERSION__}`)).toBeTruthy();
   });
 
   test("seven taps on the version unlock Developer under Advanced", async () => {
     const user = userEvent.setup();
     renderSettings("about");
-    const version = screen.getByRole("button", { name: "Version 0.8.3" });
+    const version = screen.getByRole("button", { name: `Version ${__VELTO_VERSION__}` });
     for (let tap = 0; tap < 7; tap += 1) await user.click(version);
     expect(localStorage.getItem("velto:developer-unlocked")).toBe("true");
     await user.click(screen.getByRole("button", { name: "Back to Settings" }));

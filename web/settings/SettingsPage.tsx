@@ -1,9 +1,9 @@
 // The Settings screen. Its sub-view lives in the settings store so other screens (and the
 // address bar) can open one; a sub-view this version cannot show falls back to the menu.
 import { ArrowLeft } from "lucide-react";
-import { useSettingsStore } from "../client/app/settingsStore";
-import { SETTINGS_TITLES } from "../client/app/settingsTitles";
-import type { SettingsView } from "../client/app/types";
+import { useSettingsStore } from "../navigation/settingsStore";
+import { SETTINGS_TITLES } from "./settingsTitles";
+import type { SettingsView } from "../navigation/types";
 import { IconButton } from "../ui";
 import { AboutSettings } from "./AboutSettings";
 import { DeveloperSettings } from "./DeveloperSettings";

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createAnalytics, identifyUser, resetAnalytics, track, trackScreen, type AnalyticsSink } from "./analytics";
-import { captureError, createErrorCapture } from "./errorCapture";
+import { captureError, createErrorCapture } from "../platform/errors/errorCapture";
 
 const sink = (): AnalyticsSink => ({ capture: vi.fn(), identify: vi.fn(), reset: vi.fn() });
 

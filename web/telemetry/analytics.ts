@@ -1,7 +1,7 @@
 // Product analytics entry points. Every screen records through these calls and never talks to
 // the analytics service itself. Without a project key they do nothing and load nothing: the
 // destination is connected only when a key is configured.
-import { endpoints } from "../client/endpoints";
+import { endpoints } from "../platform/endpoints";
 
 /** Where events go once analytics has a destination. */
 export interface AnalyticsSink {

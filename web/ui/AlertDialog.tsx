@@ -3,9 +3,9 @@
 // reported when it fails, so the user can try again without reopening it.
 import * as AlertDialogPrimitive from "@radix-ui/react-alert-dialog";
 import { useState, type ReactElement, type ReactNode } from "react";
-import { reportError } from "../client/reportError";
 import { Button } from "./Button";
 import { descriptionClassName, footerClassName, overlayClassName, panelClassName, titleClassName } from "./dialogStyles";
+import { reportFailure } from "./failureReporter";
 
 export interface AlertDialogProps {
   open?: boolean;
@@ -55,7 +55,7 @@ export function AlertDialog({
       await onConfirm();
     } catch (error) {
       setBusy(false);
-      reportError(error, { fallback: failureMessage });
+      reportFailure(error, failureMessage);
       return;
     }
     setBusy(false);

@@ -1,7 +1,7 @@
 // A person's picture, or their initials while there is none or it fails to load.
 import { useState } from "react";
 import { cx } from "./cx";
-import { initials } from "../client/auth/displayName";
+import { initials } from "./initials";
 
 const SIZES = { sm: "size-6 text-[0.625rem]", md: "size-8 text-xs", lg: "size-12 text-base" } as const;
 

@@ -1,10 +1,10 @@
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { toast } from "sonner";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AlertDialog } from "./AlertDialog";
 import { Button } from "./Button";
 import { Dialog } from "./Dialog";
+import { setFailureReporter } from "./failureReporter";
 import { TextField } from "./TextField";
 
 afterEach(cleanup);
@@ -89,14 +89,15 @@ describe("AlertDialog", () => {
 
   it("stays open and says why when the action fails", async () => {
     const user = userEvent.setup();
-    const shown = vi.spyOn(toast, "error");
+    const reported = vi.fn();
+    setFailureReporter(reported);
     const onConfirm = vi.fn().mockRejectedValueOnce(new Error("request failed (HTTP 500)")).mockResolvedValueOnce(undefined);
     render(<DeleteDialog onConfirm={onConfirm} />);
     await user.click(screen.getByRole("button", { name: "Delete" }));
     await user.click(screen.getByRole("button", { name: "Delete" }));
 
-    await waitFor(() => expect(shown).toHaveBeenCalledOnce());
-    expect(shown.mock.calls[0][0]).toBe("Could not delete the note.");
+    await waitFor(() => expect(reported).toHaveBeenCalledOnce());
+    expect(reported).toHaveBeenCalledWith(new Error("request failed (HTTP 500)"), "Could not delete the note.");
     const confirm = screen.getByRole("button", { name: "Delete" });
     expect(confirm).toHaveProperty("disabled", false);
 

@@ -1,5 +1,5 @@
 // The toast area: bottom centre, with close buttons and colours per kind. `reportError`
-// (client/reportError) sends its toasts here and may lift an important one to the top centre.
+// (platform/errors/reportError) sends its toasts here and may lift an important one to the top centre.
 import type { CSSProperties } from "react";
 import { Toaster as SonnerToaster } from "sonner";
 import { useTheme } from "./theme/useTheme";

@@ -24,6 +24,7 @@ export {
 } from "./DropdownMenu";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
 export { ErrorState, type ErrorStateProps } from "./ErrorState";
+export { setFailureReporter, type FailureReporter } from "./failureReporter";
 export { focusRing } from "./focusRing";
 export { FrameSkeleton } from "./FrameSkeleton";
 export { IconButton, type IconButtonProps } from "./IconButton";

@@ -1,11 +1,11 @@
 // Indexing status of items in the agent's searchable context, and asking to index one again.
 // These calls send the token once and need a 2xx reply that says success.
-import { getVaultAccessToken } from "../client/accessToken";
-import { withBearer } from "../client/authenticatedFetch";
-import { apiBaseUrl } from "../client/endpoints";
-import { readEnvelope } from "../client/envelope";
-import { UNREACHABLE } from "../client/friendlyError";
-import { reachOrFail } from "../client/requestError";
+import { getVaultAccessToken } from "../platform/http/accessToken";
+import { withBearer } from "../platform/http/authenticatedFetch";
+import { apiBaseUrl } from "../platform/endpoints";
+import { readEnvelope } from "../platform/http/envelope";
+import { UNREACHABLE } from "../platform/errors/friendlyError";
+import { reachOrFail } from "../platform/errors/requestError";
 import { jsonBody } from "./jsonBody";
 import { queryString } from "./queryString";
 import type { ContextJobRecord } from "./types";

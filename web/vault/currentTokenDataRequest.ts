@@ -1,14 +1,14 @@
 // Folder, filing-preference, placement and labelling calls under /v1/data send the token they
 // have once: no repeat after a 401 and no identity confirmation. They read the reply like
 // `dataRequest` does.
-import { getVaultAccessToken } from "../client/accessToken";
-import { withBearer } from "../client/authenticatedFetch";
-import { apiBaseUrl } from "../client/endpoints";
-import { readEnvelope } from "../client/envelope";
-import { UNREACHABLE } from "../client/friendlyError";
-import { isStringBody, withJsonContentType } from "../client/jsonContentType";
-import { reachOrFail } from "../client/requestError";
-import type { Envelope } from "../client/types";
+import { getVaultAccessToken } from "../platform/http/accessToken";
+import { withBearer } from "../platform/http/authenticatedFetch";
+import { apiBaseUrl } from "../platform/endpoints";
+import { readEnvelope } from "../platform/http/envelope";
+import { UNREACHABLE } from "../platform/errors/friendlyError";
+import { isStringBody, withJsonContentType } from "../platform/http/jsonContentType";
+import { reachOrFail } from "../platform/errors/requestError";
+import type { Envelope } from "../platform/types";
 
 export const DATA_REQUEST_FAILED = "Request failed.";
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { RequestError } from "../client/requestError";
+import { RequestError } from "../platform/errors/requestError";
 import { FINALIZE_IN_PROGRESS, withFinalizeRetry } from "./finalizeRetry";
 
 beforeEach(() => vi.useFakeTimers());

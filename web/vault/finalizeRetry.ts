@@ -1,7 +1,7 @@
 // Finalize assembles and checks the whole file on the service, which can outlast a proxy's
 // time-out or overlap an earlier finalize of the same session. Those answers are waited out;
 // anything else is a real failure and is raised at once.
-import { RequestError } from "../client/requestError";
+import { RequestError } from "../platform/errors/requestError";
 
 export const FINALIZE_IN_PROGRESS = "upload finalize in progress";
 const WAITS_MS = [2_000, 4_000, 8_000];

@@ -1,6 +1,6 @@
 // Grants: a standing share, with one contact, of everything that matches a scope.
-import { dataRequest } from "../client/dataRequest";
-import { RequestError } from "../client/requestError";
+import { dataRequest } from "../platform/http/dataRequest";
+import { RequestError } from "../platform/errors/requestError";
 import { jsonBody } from "./jsonBody";
 import { SHARED_ITEM_NOT_FOUND } from "./shareRequests";
 import { queryString } from "./queryString";

@@ -1,10 +1,10 @@
 // Calls on the items themselves: list, read, create, update, delete and their content.
-import { authenticatedFetch } from "../client/authenticatedFetch";
-import { retryWhileAuthUnavailable } from "../client/authUnavailable";
-import { apiBaseUrl } from "../client/endpoints";
-import { UNREACHABLE } from "../client/friendlyError";
-import { reachOrFail, RequestError } from "../client/requestError";
-import { VAULT_REQUEST_FAILED, vaultRequest } from "../client/vaultRequest";
+import { authenticatedFetch } from "../platform/http/authenticatedFetch";
+import { retryWhileAuthUnavailable } from "../platform/http/authUnavailable";
+import { apiBaseUrl } from "../platform/endpoints";
+import { UNREACHABLE } from "../platform/errors/friendlyError";
+import { reachOrFail, RequestError } from "../platform/errors/requestError";
+import { VAULT_REQUEST_FAILED, vaultRequest } from "../platform/http/vaultRequest";
 import { jsonBody, payloadBytes } from "./jsonBody";
 import { queryString } from "./queryString";
 import type { VaultItemRecord } from "./types";

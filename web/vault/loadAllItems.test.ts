@@ -1,8 +1,8 @@
 // Loading the whole list: how many pages are read, how statuses are asked for, and how a
 // job's state shows on its item.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { resetVaultAccessToken } from "../client/accessToken";
-import { fakeFetch, json, jwt, type FetchCall } from "../testing/fakeFetch";
+import { resetVaultAccessToken } from "../platform/http/accessToken";
+import { fakeFetch, json, jwt, type FetchCall } from "../platform/testing/fakeFetch";
 import { loadAllItems } from "./loadAllItems";
 import { searchMentionItems } from "./mentionSearch";
 import type { ContextJobRecord, VaultItemRecord } from "./types";

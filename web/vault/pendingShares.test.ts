@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { deferred } from "../testing/fakeFetch";
+import { deferred } from "../platform/testing/fakeFetch";
 import { createPendingShareWorker } from "./pendingShares";
 import type { PropagationJob } from "./types";
 

@@ -1,6 +1,6 @@
 // Shares waiting to reach their recipients: the service queues them, the client completes them.
-import { dataRequest } from "../client/dataRequest";
-import { RequestError } from "../client/requestError";
+import { dataRequest } from "../platform/http/dataRequest";
+import { RequestError } from "../platform/errors/requestError";
 import { jsonBody } from "./jsonBody";
 import type { PropagationJob } from "./types";
 

@@ -1,8 +1,8 @@
 // Sharing with a person starts from their e-mail address; the sign-in service knows whose it is.
-import { authRequestOptions } from "../client/authSession";
-import { authBaseUrl } from "../client/endpoints";
-import { UNREACHABLE } from "../client/friendlyError";
-import { reachOrFail } from "../client/requestError";
+import { authRequestOptions } from "../platform/http/authSession";
+import { authBaseUrl } from "../platform/endpoints";
+import { UNREACHABLE } from "../platform/errors/friendlyError";
+import { reachOrFail } from "../platform/errors/requestError";
 import { jsonBody } from "./jsonBody";
 
 export const NO_ACCOUNT_FOR_EMAIL = "No Velto account found for that email.";

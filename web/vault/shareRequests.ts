@@ -1,6 +1,6 @@
 // Shares of single items: the ones the user made, and the ones others made with the user.
-import { RequestError } from "../client/requestError";
-import { vaultRequest } from "../client/vaultRequest";
+import { RequestError } from "../platform/errors/requestError";
+import { vaultRequest } from "../platform/http/vaultRequest";
 import { jsonBody } from "./jsonBody";
 import { queryString } from "./queryString";
 import type { ItemShareRecord, ReceivedItemShareRecord, SharedItemReply } from "./types";

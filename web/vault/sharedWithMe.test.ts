@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { resetVaultAccessToken } from "../client/accessToken";
-import { fakeFetch, json, jwt } from "../testing/fakeFetch";
+import { resetVaultAccessToken } from "../platform/http/accessToken";
+import { fakeFetch, json, jwt } from "../platform/testing/fakeFetch";
 import { loadSharedWithMe } from "./sharedWithMe";
 
 const token = jwt({ exp: 4_102_444_800 });

@@ -1,8 +1,8 @@
 // The upload against a small in-memory stand-in for the session routes: what is sent, in
 // which sessions, and what survives a cancel or a resume.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { resetVaultAccessToken } from "../client/accessToken";
-import { fakeFetch, json, jwt, noContent, type FetchCall } from "../testing/fakeFetch";
+import { resetVaultAccessToken } from "../platform/http/accessToken";
+import { fakeFetch, json, jwt, noContent, type FetchCall } from "../platform/testing/fakeFetch";
 import { uploadFiles, UPLOAD_CANCELLED, type UploadInput } from "./uploadFiles";
 import { uploadVaultFileReturningItem } from "./uploadVaultFileReturningItem";
 import type { UploadProgressUpdate, UploadSessionRecord } from "./types";

@@ -1,6 +1,6 @@
 // The resumable upload's calls: sessions (one or a batch), chunks, finalize and cancel.
-import { RequestError } from "../client/requestError";
-import { vaultRequest } from "../client/vaultRequest";
+import { RequestError } from "../platform/errors/requestError";
+import { vaultRequest } from "../platform/http/vaultRequest";
 import { jsonBody } from "./jsonBody";
 import type { UploadSessionRecord, UploadSessionRequest, VaultItemRecord } from "./types";
 

@@ -2,7 +2,7 @@
 // once and then every 30 s; the number still waiting feeds the header badge.
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
-import { useProfiles } from "../client/profiles/profileContext";
+import { useProfiles } from "../account/profiles/profileContext";
 import { createPendingShareWorker, PENDING_SHARES_INTERVAL_MS } from "./pendingShares";
 import { vaultKeys } from "./vaultKeys";
 

@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ProfileContext, type ProfileContextValue } from "../client/profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../account/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import { uploadFiles, type UploadInput, type UploadOptions, type UploadOutcome } from "./uploadFiles";
 import { useVaultCapture } from "./useVaultCapture";

@@ -2,8 +2,8 @@
 // batch, cancelled, retried one by one, and leave the queue shortly after they are saved.
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { friendlyAreaErrorMessage } from "../client/friendlyError";
-import { useProfiles } from "../client/profiles/profileContext";
+import { friendlyAreaErrorMessage } from "../platform/errors/friendlyError";
+import { useProfiles } from "../account/profiles/profileContext";
 import { track } from "../telemetry/analytics";
 import {
   addFiles,

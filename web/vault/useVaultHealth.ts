@@ -1,9 +1,9 @@
 // The upload limits as the screen needs them: still loading, failed (with the sentence to
 // show), or ready.
 import { useQuery } from "@tanstack/react-query";
-import { friendlyAreaErrorMessage } from "../client/friendlyError";
-import { HEALTH_FAILED } from "../client/health";
-import { useProfiles } from "../client/profiles/profileContext";
+import { friendlyAreaErrorMessage } from "../platform/errors/friendlyError";
+import { HEALTH_FAILED } from "../platform/http/health";
+import { useProfiles } from "../account/profiles/profileContext";
 import { vaultHealthQuery } from "./queries";
 import type { UploadLimits } from "./types";
 

@@ -4,9 +4,9 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { resetVaultAccessToken } from "../client/accessToken";
-import { ProfileContext, type ProfileContextValue } from "../client/profiles/profileContext";
-import { fakeFetch, json, jwt } from "../testing/fakeFetch";
+import { resetVaultAccessToken } from "../platform/http/accessToken";
+import { ProfileContext, type ProfileContextValue } from "../account/profiles/profileContext";
+import { fakeFetch, json, jwt } from "../platform/testing/fakeFetch";
 import { useVaultItems } from "./useVaultItems";
 
 beforeEach(() => {

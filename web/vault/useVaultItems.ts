@@ -1,7 +1,7 @@
 // Every item of the active profile with its indexing status; read again every few seconds
 // while the service is still indexing something.
 import { useQuery } from "@tanstack/react-query";
-import { useProfiles } from "../client/profiles/profileContext";
+import { useProfiles } from "../account/profiles/profileContext";
 import { vaultItemsQuery } from "./queries";
 
 export function useVaultItems(enabled = true) {

@@ -1,6 +1,6 @@
 // "Shared with me" for the active profile.
 import { useQuery } from "@tanstack/react-query";
-import { useProfiles } from "../client/profiles/profileContext";
+import { useProfiles } from "../account/profiles/profileContext";
 import { vaultSharedQuery } from "./queries";
 
 export function useVaultShared(enabled = true) {

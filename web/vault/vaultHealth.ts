@@ -1,7 +1,7 @@
 // The upload limits, read from the service's health check. Until they are known the Vault
 // accepts no file.
-import { checkHealth } from "../client/health";
-import type { Envelope } from "../client/types";
+import { checkHealth } from "../platform/http/health";
+import type { Envelope } from "../platform/types";
 import type { UploadLimits, VaultHealth } from "./types";
 
 export const NO_UPLOAD_LIMITS = "Vault health response did not include upload limits.";

@@ -20,7 +20,7 @@ import { createFolder, deleteFolder, listAllFolders, moveFolder, placeItem } fro
 import { createPendingShareWorker } from "../../../web/vault/pendingShares";
 import { removeItem, renameItem } from "../../../web/vault/itemChanges";
 import { QueryClient } from "@tanstack/react-query";
-import { authBaseUrl } from "../../../web/client/endpoints";
+import { authBaseUrl } from "../../../web/platform/endpoints";
 
 /** Bytes that differ from file to file (by seed) and from chunk to chunk. */
 function patternedFile(name: string, size: number, seed: number, type = "application/octet-stream"): File {

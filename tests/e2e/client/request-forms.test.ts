@@ -1,4 +1,4 @@
-// The interface's request layer (web/client) against the real local service, with the
+// The interface's request layer (web/platform) against the real local service, with the
 // service injecting the faults the layer exists to survive. Node stands in for the shell's
 // web view (see support/webview-globals).
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from "vitest";
@@ -10,30 +10,30 @@ import { sleep, waitFor } from "../support/wait";
 let service: Service;
 let globals: WebviewGlobals;
 let client: {
-  accessToken: typeof import("../../../web/client/accessToken");
-  authenticatedFetch: typeof import("../../../web/client/authenticatedFetch");
-  authUnavailable: typeof import("../../../web/client/authUnavailable");
-  confirmation: typeof import("../../../web/client/confirmation");
-  vaultRequest: typeof import("../../../web/client/vaultRequest");
-  dataRequest: typeof import("../../../web/client/dataRequest");
-  health: typeof import("../../../web/client/health");
-  signInFetch: typeof import("../../../web/client/signInFetch");
-  authSession: typeof import("../../../web/client/authSession");
+  accessToken: typeof import("../../../web/platform/http/accessToken");
+  authenticatedFetch: typeof import("../../../web/platform/http/authenticatedFetch");
+  authUnavailable: typeof import("../../../web/platform/http/authUnavailable");
+  confirmation: typeof import("../../../web/platform/http/confirmation");
+  vaultRequest: typeof import("../../../web/platform/http/vaultRequest");
+  dataRequest: typeof import("../../../web/platform/http/dataRequest");
+  health: typeof import("../../../web/platform/http/health");
+  signInFetch: typeof import("../../../web/platform/http/signInFetch");
+  authSession: typeof import("../../../web/platform/http/authSession");
 };
 
 beforeAll(async () => {
   service = await startService();
   globals = installWebviewGlobals(service);
   client = {
-    accessToken: await import("../../../web/client/accessToken"),
-    authenticatedFetch: await import("../../../web/client/authenticatedFetch"),
-    authUnavailable: await import("../../../web/client/authUnavailable"),
-    confirmation: await import("../../../web/client/confirmation"),
-    vaultRequest: await import("../../../web/client/vaultRequest"),
-    dataRequest: await import("../../../web/client/dataRequest"),
-    health: await import("../../../web/client/health"),
-    signInFetch: await import("../../../web/client/signInFetch"),
-    authSession: await import("../../../web/client/authSession"),
+    accessToken: await import("../../../web/platform/http/accessToken"),
+    authenticatedFetch: await import("../../../web/platform/http/authenticatedFetch"),
+    authUnavailable: await import("../../../web/platform/http/authUnavailable"),
+    confirmation: await import("../../../web/platform/http/confirmation"),
+    vaultRequest: await import("../../../web/platform/http/vaultRequest"),
+    dataRequest: await import("../../../web/platform/http/dataRequest"),
+    health: await import("../../../web/platform/http/health"),
+    signInFetch: await import("../../../web/platform/http/signInFetch"),
+    authSession: await import("../../../web/platform/http/authSession"),
   };
   const account = await createVerifiedAccount(service);
   const reply = await client.signInFetch.signInFetch("/sign-in/email", {

@@ -22,7 +22,7 @@ function memoryStorage(storage: Map<string, string>): Storage {
   };
 }
 
-/** Call before the first import of web/client: the endpoint getters read their values at load. */
+/** Call before the first import of web/platform: the endpoint getters read their values at load. */
 export function installWebviewGlobals(service: Service): WebviewGlobals {
   const storage = new Map<string, string>();
   const roles = {

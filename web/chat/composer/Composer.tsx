@@ -15,8 +15,8 @@ import {
   type KeyboardEvent,
   type Ref,
 } from "react";
-import { useNarrowLayout } from "../../client/frame/useMediaQuery";
-import { useOnlineStatus } from "../../client/useOnlineStatus";
+import { useNarrowLayout } from "../../ui/useMediaQuery";
+import { useOnlineStatus } from "../../ui/useOnlineStatus";
 import { IconButton } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
 import { COMPOSER_INPUT_ATTRIBUTE } from "../sessions/focusComposer";

@@ -1,6 +1,6 @@
 // "What Velto knows about you": the profile text the agent is given on every reply.
 import { useEffect, useState } from "react";
-import { reportError } from "../../client/reportError";
+import { reportError } from "../../platform/errors/reportError";
 import { Dialog } from "../../ui";
 import { fetchProfileBlock } from "./commandRequests";
 

@@ -4,8 +4,8 @@ import * as MenuPrimitive from "@radix-ui/react-dropdown-menu";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight } from "lucide-react";
 import { useState } from "react";
-import { useProfiles } from "../../client/profiles/profileContext";
-import { reportError } from "../../client/reportError";
+import { useProfiles } from "../../account/profiles/profileContext";
+import { reportError } from "../../platform/errors/reportError";
 import { track } from "../../telemetry/analytics";
 import {
   buttonClassName,

@@ -1,9 +1,9 @@
 // The calls the composer's commands and pickers make beyond the chat socket.
-import { agentConfigRequest } from "../../client/agentConfigRequest";
-import { agentFetch } from "../../client/agentFetch";
-import { authenticatedFetch } from "../../client/authenticatedFetch";
-import { apiBaseUrl } from "../../client/endpoints";
-import { RequestError } from "../../client/requestError";
+import { agentConfigRequest } from "../../platform/http/agentConfigRequest";
+import { agentFetch } from "../../platform/http/agentFetch";
+import { authenticatedFetch } from "../../platform/http/authenticatedFetch";
+import { apiBaseUrl } from "../../platform/endpoints";
+import { RequestError } from "../../platform/errors/requestError";
 import { parseCommands, type SlashCommand } from "./slashCommands";
 
 /** A reply the composer cannot use gives no commands: typed commands then go out as text. */

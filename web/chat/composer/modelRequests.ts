@@ -1,6 +1,6 @@
 // Reading and saving the model and reasoning effort the composer switcher shows.
-import { agentConfigRequest } from "../../client/agentConfigRequest";
-import { modelListBaseUrl } from "../../client/endpoints";
+import { agentConfigRequest } from "../../platform/http/agentConfigRequest";
+import { modelListBaseUrl } from "../../platform/endpoints";
 import { parseModelList, type ModelOption, type ModelSettings } from "./modelChoice";
 
 export const MODEL_LIST_FAILED = "Failed to load OpenRouter models";

@@ -1,13 +1,13 @@
 // The commands that read the conversation or call the service, against a stand-in chat.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetVaultAccessToken } from "../../client/accessToken";
-import { fakeFetch, json, jwt } from "../../testing/fakeFetch";
+import { resetVaultAccessToken } from "../../platform/http/accessToken";
+import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
 import { testChatValue } from "../transcript/view/testing/ChatTestProvider";
 import type { ChatMessage } from "../types";
 import { COPY_FAILED, runCommand, TASK_FAILED } from "./runCommand";
 
 const reported = vi.hoisted(() => ({ errors: [] as string[], successes: [] as string[] }));
-vi.mock("../../client/reportError", () => ({
+vi.mock("../../platform/errors/reportError", () => ({
   reportError: (error: unknown) => reported.errors.push(String(error)),
   reportSuccess: (message: string) => reported.successes.push(message),
 }));

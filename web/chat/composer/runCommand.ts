@@ -1,7 +1,7 @@
 // What each slash command does once the composer has decided to run it.
-import { reportError, reportSuccess } from "../../client/reportError";
-import { useAppStore } from "../../client/app/appStore";
-import { useSettingsStore } from "../../client/app/settingsStore";
+import { reportError, reportSuccess } from "../../platform/errors/reportError";
+import { useAppStore } from "../../navigation/appStore";
+import { useSettingsStore } from "../../navigation/settingsStore";
 import type { AgentChatValue } from "../agentChatContext";
 import { createTask } from "./commandRequests";
 import { conversationMarkdown, EXPORT_FILE_NAME, lastAssistantMessage, lastUserMessage } from "./conversationExport";

@@ -1,7 +1,7 @@
 // The composer's attachment list with the uploads behind it. Files start uploading as soon as
 // they are added (or once the network is back); removing a row aborts its upload.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
-import { friendlyAreaErrorMessage } from "../../client/friendlyError";
+import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
 import { sizeText, UploadCancelledError, uploadVaultFileReturningItem, useVaultHealth } from "../../vault";
 import type { VaultReference } from "../types";
 import { attachmentsReducer, isUploading, newAttachmentId, readyReferences, unuploadedFiles, UPLOAD_FAILED, type Attachment } from "./attachments";

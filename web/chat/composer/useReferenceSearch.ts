@@ -1,7 +1,7 @@
 // What the "@" picker lists for a query: contacts and saved items, each searched once the
 // query has been stable for a moment and kept for 30 s, so typing back and forth is instant.
 import { useQuery } from "@tanstack/react-query";
-import { useProfiles } from "../../client/profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { mayHaveMoreMentions, vaultMentionItemsQuery } from "../../vault";
 import { CONTACT_RESULTS, searchContacts, type MentionContact } from "./commandRequests";
 import { CONTACTS_FAILED, ITEMS_FAILED, PICKER_DEBOUNCE_MS, pickerOptions, type PickerOption } from "./pickerOptions";

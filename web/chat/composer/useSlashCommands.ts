@@ -1,7 +1,7 @@
 // The commands the service offers, read while the connection is up and kept five minutes.
 // Without them (a refused call, no connection yet) typed commands simply go out as text.
 import { useQuery } from "@tanstack/react-query";
-import { useProfiles } from "../../client/profiles/profileContext";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { fetchSlashCommands } from "./commandRequests";
 import type { SlashCommand } from "./slashCommands";
 

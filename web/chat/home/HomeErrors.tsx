@@ -2,7 +2,7 @@
 // conversation list's failure only when neither of the others is shown. Under the transcript
 // the first two are the transcript's own notices, so only the list's failure is added here.
 import type { ReactNode } from "react";
-import { useOnlineStatus } from "../../client/useOnlineStatus";
+import { useOnlineStatus } from "../../ui/useOnlineStatus";
 import { Button } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
 import { ConnectionErrorStrip } from "../ConnectionErrorStrip";

@@ -3,10 +3,10 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { initialAppState, useAppStore } from "../../client/app/appStore";
-import { resetVaultAccessToken } from "../../client/accessToken";
-import { ProfileContext, type ProfileContextValue } from "../../client/profiles/profileContext";
-import { fakeFetch, json, jwt } from "../../testing/fakeFetch";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
+import { resetVaultAccessToken } from "../../platform/http/accessToken";
+import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
+import { fakeFetch, json, jwt } from "../../platform/testing/fakeFetch";
 import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../transcript/view/testing/ChatTestProvider";
 import type { AgentChatValue } from "../agentChatContext";
 import HomePage from "./HomePage";

@@ -1,10 +1,10 @@
 // Home: the standing conversation with the agent. A greeting and first suggestions while the
 // thread is empty; the transcript above the composer once there is anything to show.
 import { useEffect, useRef } from "react";
-import { useAppStore } from "../../client/app/appStore";
-import { useSession } from "../../client/auth/sessionState";
-import { useNarrowLayout } from "../../client/frame/useMediaQuery";
-import { useProfiles } from "../../client/profiles/profileContext";
+import { useAppStore } from "../../navigation/appStore";
+import { useSession } from "../../account/sessionState";
+import { useNarrowLayout } from "../../ui/useMediaQuery";
+import { useProfiles } from "../../account/profiles/profileContext";
 import { cx } from "../../ui";
 import { useAgentChat } from "../agentChatContext";
 import { Composer, type ComposerHandle } from "../composer/Composer";

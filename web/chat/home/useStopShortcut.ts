@@ -1,7 +1,7 @@
 // "stop-response" (Esc by default) stops the running reply, unless a dialog has the keys or
 // the user is typing somewhere (Esc then belongs to the field).
 import { useEffect, useRef } from "react";
-import { matchesShortcut } from "../../client/app/shortcuts";
+import { matchesShortcut } from "../../navigation/shortcuts";
 
 const modalOpen = () => document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"]') !== null;
 

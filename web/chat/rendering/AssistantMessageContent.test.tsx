@@ -1,8 +1,8 @@
 import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { ShellBridge } from "../../client/types";
-import { jwt } from "../../testing/fakeFetch";
+import type { ShellBridge } from "../../platform/types";
+import { jwt } from "../../platform/testing/fakeFetch";
 import { AssistantMessageContent } from "./AssistantMessageContent";
 import { highlightCode } from "./highlighter";
 

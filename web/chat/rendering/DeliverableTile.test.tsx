@@ -3,9 +3,9 @@ import { cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ProfileContext, type ProfileContextValue } from "../../client/profiles/profileContext";
+import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { track } from "../../telemetry/analytics";
-import { deferred, fakeFetch } from "../../testing/fakeFetch";
+import { deferred, fakeFetch } from "../../platform/testing/fakeFetch";
 import { uploadVaultFileReturningItem } from "../../vault";
 import { DeliverableTile } from "./DeliverableTile";
 

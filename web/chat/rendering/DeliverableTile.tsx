@@ -4,8 +4,8 @@
 import { QueryClientContext } from "@tanstack/react-query";
 import { Download, FileDown, FolderInput } from "lucide-react";
 import { useContext, useState } from "react";
-import { ProfileContext } from "../../client/profiles/profileContext";
-import { reportError, reportSuccess } from "../../client/reportError";
+import { ProfileContext } from "../../account/profiles/profileContext";
+import { reportError, reportSuccess } from "../../platform/errors/reportError";
 import { track } from "../../telemetry/analytics";
 import { Button } from "../../ui";
 import { invalidateVault, uploadVaultFileReturningItem } from "../../vault";

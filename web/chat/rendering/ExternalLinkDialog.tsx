@@ -1,7 +1,7 @@
 // Every link out of a reply is confirmed first: the agent writes the address, so the user sees
 // where it leads before the system browser opens it.
 import { useState } from "react";
-import { openExternalUrl } from "../../client/openExternalUrl";
+import { openExternalUrl } from "../../platform/shell/openExternalUrl";
 import { Button, Dialog, DialogClose } from "../../ui";
 
 export const OPEN_FAILED = "Couldn't open the link in your browser. Copy it and open it yourself.";

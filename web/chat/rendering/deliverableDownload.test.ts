@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fakeFetch } from "../../testing/fakeFetch";
+import { fakeFetch } from "../../platform/testing/fakeFetch";
 import {
   deliverableRequestUrl,
   fetchDeliverable,

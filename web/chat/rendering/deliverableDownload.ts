@@ -1,7 +1,7 @@
 // Fetching a file the agent produced. The link's token is the whole authorisation, so the
 // request carries that and nothing else: the query is reduced to the token, and no bearer is
 // sent (the link may name any host the agent chose).
-import { agentBaseUrl } from "../../client/endpoints";
+import { agentBaseUrl } from "../../platform/endpoints";
 import { deliverableToken, tokenIsReady } from "./deliverableLinks";
 
 export const TOKEN_NOT_READY = "Download link is still loading. Wait for the reply to finish.";

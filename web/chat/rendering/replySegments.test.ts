@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { jwt } from "../../testing/fakeFetch";
+import { jwt } from "../../platform/testing/fakeFetch";
 import { replySegments } from "./replySegments";
 
 const ITEM_A = "01HZX3K4M5N6P7Q8R9S0T1V2W3";

@@ -2,7 +2,7 @@
 // conversation reads the next older conversation from the session list, one per request, and
 // puts its messages above those already shown. Task and workflow conversations belong to their
 // own screens and are skipped. Everything read is dropped when the live thread changes.
-import type { ConnectionManager } from "../connectionManager";
+import type { ConnectionManager } from "../connection/connectionManager";
 import type { ChatMessage, SessionListEntry } from "../types";
 import type { SessionsApi } from "./sessionsApi";
 import type { SessionsController } from "./sessionsController";

@@ -1,7 +1,7 @@
 // Stored messages as the service keeps them, turned into the transcript messages the live chat
 // builds from events. Ids are made from the thread id and the message's place in the whole
 // thread, so a message keeps its id however many pages of the thread have been read.
-import { parseAuthor } from "../serverEvents";
+import { parseAuthor } from "../connection/serverEvents";
 import { parseAccountRequest, parseQuestionSet, runInfo } from "../transcript/parseStored";
 import { normalizeToolName } from "../transcript/toolName";
 import type { AccountRequest, ChatMessage, QuestionSet, StopReason, SubagentEntry, ToolEntry } from "../types";

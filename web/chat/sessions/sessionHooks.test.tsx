@@ -1,7 +1,7 @@
 import { cleanup, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { initialAppState, useAppStore } from "../../client/app/appStore";
+import { initialAppState, useAppStore } from "../../navigation/appStore";
 import { DRAFT_PREFIX } from "../composer/drafts";
 import { ChatTestProvider, testChatValue } from "../transcript/view/testing/ChatTestProvider";
 import { openHomeConversation, useAskWorkflowThread, useOpenStandingThread, useSwitchSession } from "./sessionHooks";

@@ -2,7 +2,7 @@
 // provider is mounted and give null (or do nothing) where it is not, so a screen can offer a
 // "chat about this" link without caring whether the chat is up.
 import { useCallback, useContext, useSyncExternalStore } from "react";
-import { useAppStore } from "../../client/app/appStore";
+import { useAppStore } from "../../navigation/appStore";
 import { seedThreadDraft } from "../composer/drafts";
 import { AgentChatContext, type AgentChatValue } from "../agentChatContext";
 import type { EarlierConversationsState } from "./earlierConversations";

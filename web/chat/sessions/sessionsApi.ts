@@ -2,8 +2,8 @@
 // compacting, forking and cutting a thread, and looking after subagents. Each call maps the
 // reply statuses it cares about itself; the list and history reads never throw, so a screen can
 // always show what it got and a sentence about what went wrong.
-import { agentFetch } from "../../client/agentFetch";
-import { friendlyAreaErrorMessage, isNetworkError, UNREACHABLE } from "../../client/friendlyError";
+import { agentFetch } from "../../platform/http/agentFetch";
+import { friendlyAreaErrorMessage, isNetworkError, UNREACHABLE } from "../../platform/errors/friendlyError";
 import type { ChatMessage, SessionListEntry, SubagentEntry } from "../types";
 import { attachSubagents, normalizeHistory } from "./historyNormalization";
 import { subagentStatus } from "./subagentStatus";

@@ -3,8 +3,8 @@
 // copy standing in when the service cannot be reached), the session list, and compacting,
 // forking and cutting the active thread. Plain TypeScript around the connection manager and the
 // transcript store, so every step runs in tests with a fake socket and a fake fetch.
-import { friendlyErrorMessage } from "../../client/friendlyError";
-import type { ConnectionManager } from "../connectionManager";
+import { friendlyErrorMessage } from "../../platform/errors/friendlyError";
+import type { ConnectionManager } from "../connection/connectionManager";
 import type { ChatMessage, SessionListEntry, SessionStart } from "../types";
 import type { OfflineCopies } from "./offlineCopies";
 import type { SessionMessagesResult, SessionsApi } from "./sessionsApi";

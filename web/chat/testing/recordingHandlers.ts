@@ -1,5 +1,5 @@
 // Chat event handlers that write down every call, in order, for tests to read back.
-import { HANDLER_NAMES } from "../connectionManager";
+import { HANDLER_NAMES } from "../connection/handlerNames";
 import type { ChatEventHandlers } from "../types";
 
 export type HandlerCall = [keyof ChatEventHandlers, ...unknown[]];

@@ -1,5 +1,5 @@
 // This page's debug log: the file exists only inside the desktop shell.
-import { isDesktopShell } from "../../client/native";
+import { isDesktopShell } from "../../platform/shell/native";
 import { isDebugModeEnabled, onDebugModeChange } from "./debugMode";
 import { shellLogFile } from "./logFile";
 import { createDebugLog } from "./pipeline";

@@ -1,6 +1,6 @@
 // The log files on disk, reached through the shell's native commands. Outside the shell there is
 // no file: the log then lives only in memory for the page's lifetime.
-import { invokeNative } from "../../client/native";
+import { invokeNative } from "../../platform/shell/native";
 
 export interface DebugLogFile {
   append(lines: string[]): Promise<void>;

@@ -1,6 +1,5 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ShellBridge } from "../../client/types";
 import { fakeSystemTheme } from "../testing/fakeSystemTheme";
 import { manualFrames } from "../testing/manualFrames";
 import { PALETTE_KEY } from "./palettes";
@@ -8,30 +7,25 @@ import type { ThemeContextValue } from "./themeContext";
 import { ThemeProvider } from "./ThemeProvider";
 import { THEME_KEY } from "./themePreference";
 import { useTheme } from "./useTheme";
+import type { ThemePreference } from "./types";
 import { useToggleThemeShortcut } from "./useToggleThemeShortcut";
 
 const root = document.documentElement;
 
 /** Renders the provider and hands back its live value. */
-function mountTheme(children?: React.ReactNode) {
+function mountTheme(children?: React.ReactNode, onThemeChange?: (theme: ThemePreference) => void) {
   const seen: { current: ThemeContextValue } = { current: undefined as never };
   function Probe() {
     seen.current = useTheme();
     return null;
   }
   render(
-    <ThemeProvider>
+    <ThemeProvider onThemeChange={onThemeChange}>
       <Probe />
       {children}
     </ThemeProvider>,
   );
   return seen;
-}
-
-function installShell(): ShellBridge {
-  const bridge: ShellBridge = { invoke: vi.fn(async () => undefined), listen: vi.fn(() => () => {}), emit: vi.fn() };
-  window.__VELTO__ = bridge;
-  return bridge;
 }
 
 beforeEach(() => {
@@ -42,7 +36,6 @@ afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
   localStorage.clear();
-  delete window.__VELTO__;
   root.className = "";
 });
 
@@ -101,29 +94,19 @@ describe("applying a theme", () => {
   });
 });
 
-describe("the desktop window", () => {
-  it("gets the chosen theme inside the shell, and no theme for system", async () => {
+describe("what lies outside the page", () => {
+  it("is told the stored theme at start and every later choice, system included", () => {
     fakeSystemTheme("dark");
     localStorage.setItem(THEME_KEY, "light");
-    const shell = installShell();
-    const theme = mountTheme();
-    expect(shell.invoke).toHaveBeenLastCalledWith("window_set_theme", { theme: "light" });
+    const told = vi.fn();
+    const theme = mountTheme(undefined, told);
+    expect(told).toHaveBeenLastCalledWith("light");
 
     act(() => theme.current.setTheme("system"));
-    expect(shell.invoke).toHaveBeenLastCalledWith("window_set_theme", { theme: null });
+    expect(told).toHaveBeenLastCalledWith("system");
     act(() => theme.current.setTheme("dark"));
-    expect(shell.invoke).toHaveBeenLastCalledWith("window_set_theme", { theme: "dark" });
-  });
-
-  it("keeps the page themed when the shell refuses", async () => {
-    fakeSystemTheme("light");
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const shell = installShell();
-    vi.mocked(shell.invoke).mockRejectedValue("window_set_theme is not allowed");
-    const theme = mountTheme();
-    await act(async () => theme.current.setTheme("dark"));
-    expect(root.classList.contains("dark")).toBe(true);
-    expect(warn).toHaveBeenCalled();
+    expect(told).toHaveBeenLastCalledWith("dark");
+    expect(told).toHaveBeenCalledTimes(3);
   });
 });
 

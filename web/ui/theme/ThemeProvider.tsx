@@ -1,7 +1,7 @@
 // Holds the chosen theme and palette, paints them on the page and keeps them in step with
 // the system preference and with other tabs.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
-import { applyThemeClass, applyWindowTheme } from "./applyTheme";
+import { applyThemeClass } from "./applyTheme";
 import { applyPalette, paletteById, readStoredPalette, storePalette } from "./palettes";
 import { systemTheme, useSystemTheme } from "./systemTheme";
 import { ThemeContext, type ThemeContextValue } from "./themeContext";
@@ -13,9 +13,11 @@ export interface ThemeProviderProps {
   children?: ReactNode;
   /** Used when nothing valid is stored. */
   defaultTheme?: ThemePreference;
+  /** Told the chosen theme at start and at every change, for what lies outside the page (the desktop window). */
+  onThemeChange?(theme: ThemePreference): void;
 }
 
-export function ThemeProvider({ children, defaultTheme = "system" }: ThemeProviderProps) {
+export function ThemeProvider({ children, defaultTheme = "system", onThemeChange }: ThemeProviderProps) {
   const [theme, setThemeState] = useState(() => readStoredTheme(defaultTheme));
   const [palette, setPaletteState] = useState(readStoredPalette);
   const system = useSystemTheme();
@@ -24,8 +26,8 @@ export function ThemeProvider({ children, defaultTheme = "system" }: ThemeProvid
   useLayoutEffect(() => applyThemeClass(resolvedTheme), [resolvedTheme]);
   useLayoutEffect(() => applyPalette(palette), [palette]);
   useEffect(() => {
-    void applyWindowTheme(theme);
-  }, [theme]);
+    onThemeChange?.(theme);
+  }, [theme, onThemeChange]);
 
   // Another tab or window changed the theme (or cleared storage): show the same at once.
   useEffect(() => {

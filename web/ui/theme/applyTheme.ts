@@ -1,6 +1,5 @@
-// Putting a theme on the page and on the desktop window.
-import { invokeNative, isDesktopShell } from "../../client/native";
-import type { ResolvedTheme, ThemePreference } from "./types";
+// Putting a theme on the page.
+import type { ResolvedTheme } from "./types";
 
 const SWITCHING_CLASS = "theme-switching";
 
@@ -15,16 +14,3 @@ export function applyThemeClass(theme: ResolvedTheme, root: HTMLElement = docume
   requestAnimationFrame(() => requestAnimationFrame(() => root.classList.remove(SWITCHING_CLASS)));
 }
 
-/**
- * Inside the desktop shell, gives the window (title bar, native dialogs) the chosen theme;
- * "system" hands the choice back to the system. Elsewhere there is no window to theme.
- */
-export async function applyWindowTheme(theme: ThemePreference): Promise<void> {
-  if (!isDesktopShell()) return;
-  try {
-    await invokeNative("window_set_theme", { theme: theme === "system" ? null : theme });
-  } catch (error) {
-    // The page is already themed; a window frame in the other colour is not worth a toast.
-    console.warn("[theme] could not theme the window", error);
-  }
-}

@@ -1,8 +1,6 @@
 // Shared types of the colour theme and its palettes.
-import type { ThemeName } from "../../client/types";
-
 /** What the page is painted in. */
-export type ResolvedTheme = ThemeName;
+export type ResolvedTheme = "light" | "dark";
 
 /** What the user chose: a fixed theme, or whatever the system prefers at the moment. */
 export type ThemePreference = ResolvedTheme | "system";

@@ -10,10 +10,10 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { createRoot } from "react-dom/client";
-import { authBaseUrl } from "../../../../web/client/endpoints";
-import { ProfileContext, type ProfileContextValue } from "../../../../web/client/profiles/profileContext";
+import { authBaseUrl } from "../../../../web/platform/endpoints";
+import { ProfileContext, type ProfileContextValue } from "../../../../web/account/profiles/profileContext";
 import { AgentChatProvider, ConnectionBar, ConnectionErrorStrip, useAgentChat, useChatEvents, type AgentChatValue } from "../../../../web/chat";
-import { HANDLER_NAMES } from "../../../../web/chat/connectionManager";
+import { HANDLER_NAMES } from "../../../../web/chat/connection/handlerNames";
 
 declare global {
   interface Window {

@@ -2,7 +2,7 @@
 // way to put it away until the list changes.
 import { ChevronDown, Circle, CircleCheck, LoaderCircle } from "lucide-react";
 import { useState } from "react";
-import { useMediaQuery } from "../../../client/frame/useMediaQuery";
+import { useMediaQuery } from "../../../ui/useMediaQuery";
 import { cx } from "../../../ui";
 import { checklistText, type ChecklistItem } from "./checklistItems";
 

@@ -3,8 +3,8 @@
 // user and what went wrong. Only the rows near the view are drawn, so long threads stay quick.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { cx, Spinner } from "../../../ui";
-import { useSession } from "../../../client/auth/sessionState";
-import { useNarrowLayout } from "../../../client/frame/useMediaQuery";
+import { useSession } from "../../../account/sessionState";
+import { useNarrowLayout } from "../../../ui/useMediaQuery";
 import { useAgentChat } from "../../agentChatContext";
 import type { ChatStatus, TurnMeta } from "../../types";
 import { toolsSinceLastUser } from "../selectors";

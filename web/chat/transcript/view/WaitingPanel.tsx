@@ -1,7 +1,7 @@
 // "Waiting for you": what the agent needs before it can go on, above the composer. One item at
 // a time (approvals first, then the questions of the turn that ended), with how many more wait.
 import { Button } from "../../../ui";
-import { useOnlineStatus } from "../../../client/useOnlineStatus";
+import { useOnlineStatus } from "../../../ui/useOnlineStatus";
 import { useAgentChat } from "../../agentChatContext";
 import { MarkdownText } from "../../rendering/MarkdownText";
 import type { AccountRequest, ApprovalRequest } from "../../types";

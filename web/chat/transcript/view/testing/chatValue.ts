@@ -2,7 +2,7 @@
 // field at its resting value unless given, every action made by `action` from a harmless default.
 import type { AgentChatValue } from "../../../agentChatContext";
 import { connectionFlags } from "../../../chatStatus";
-import { INITIAL_CONNECTION_STATE } from "../../../connectionManager";
+import { INITIAL_CONNECTION_VIEW } from "../../../connection/connectionManager";
 import type { ChatStatus } from "../../../types";
 
 export interface ChatValueOverrides {
@@ -19,7 +19,7 @@ export type ActionMaker = <A extends unknown[], R>(action: (...args: A) => R) =>
 const asIs: ActionMaker = (action) => action;
 
 // The connection at rest, as the connection manager starts; the thread it names is `session`'s.
-const { activeSessionId: _thread, current, incognito, ...restingConnection } = INITIAL_CONNECTION_STATE;
+const { activeSessionId: _thread, current, incognito, ...restingConnection } = INITIAL_CONNECTION_VIEW;
 
 /** `status` sets the connection flags consistently. */
 export function chatValue(overrides: ChatValueOverrides = {}, action: ActionMaker = asIs): AgentChatValue {
