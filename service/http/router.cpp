@@ -47,6 +47,19 @@ bool takes_every_path_of(const Route& earlier, const std::vector<std::string>& l
   return true;
 }
 
+// Whether some path matches both patterns.
+bool share_a_path(const Route& earlier, const std::vector<std::string>& later) {
+  if (earlier.segments.size() != later.size()) return false;
+  for (std::size_t i = 0; i < later.size(); ++i) {
+    const std::string& a = earlier.segments[i];
+    const std::string& b = later[i];
+    const bool both_match = is_parameter(a) ? (is_parameter(b) || !b.empty())
+                                            : (is_parameter(b) ? !a.empty() : a == b);
+    if (!both_match) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool split_path(const std::string& path, std::vector<std::string>& out) {
@@ -72,7 +85,11 @@ void Router::add(std::string method, const std::string& pattern, Handler handler
   for (const Route& earlier : routes_)
     if (earlier.method == method && takes_every_path_of(earlier, segments))
       throw std::logic_error(method + " " + pattern + " can never be reached: a route added before it takes every path");
-  routes_.push_back(Route{std::move(method), std::move(segments), std::move(handler), max_body, runs});
+  for (const Route& earlier : routes_)
+    if (earlier.method == method && earlier.family != family_ && share_a_path(earlier, segments))
+      throw std::logic_error(method + " " + pattern + " of " + family_ + " shares paths with a route of " +
+                             earlier.family + ": which one answers would depend on the order of the families");
+  routes_.push_back(Route{std::move(method), std::move(segments), std::move(handler), max_body, runs, family_});
 }
 
 RouteMatch Router::match(const std::string& method, const std::string& path) const {

@@ -26,6 +26,7 @@ struct Route {
   Handler handler;
   std::size_t max_body = kJsonBodyLimit;
   Runs runs = Runs::kOnMainLoop;
+  std::string family;  // the path family that added it
 };
 
 struct RouteMatch {
@@ -45,12 +46,17 @@ class Router {
   void add_slow(std::string method, const std::string& pattern, Handler handler) {
     add(std::move(method), pattern, std::move(handler), kJsonBodyLimit, Runs::kOnWorkerThread);
   }
+  // Routes added from now on belong to this path family. Two families never answer the same
+  // path under the same method, so the order the families are registered in cannot matter:
+  // a route that could take a path of another family's route throws std::logic_error.
+  void begin_family(std::string name) { family_ = std::move(name); }
   RouteMatch match(const std::string& method, const std::string& path) const;
   // Largest body any route at this path accepts (the cap applied while the body streams in).
   std::size_t body_limit(const std::string& path) const;
 
  private:
   std::vector<Route> routes_;
+  std::string family_;
 };
 
 // Splits "/a/b%2Fc" into {"a", "b/c"}; empty segments are kept so "/a//b" never matches "/a/b".
