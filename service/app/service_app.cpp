@@ -13,11 +13,12 @@
 #include "crypto/signing_key.h"
 #include "dev/fault_injector.h"
 #include "http/api_server.h"
+#include "http/site_server.h"
 #include "settings/agent_configuration.h"
 #include "storage/schema.h"
 #include "tasks/task_store.h"
 #include "vault/vault.h"
-#include "web/web_server.h"
+#include "web/static_site.h"
 #include "workflows/run_store.h"
 #include "workflows/workflow_store.h"
 
@@ -69,7 +70,7 @@ struct ServiceApp::Parts {
   dev::FaultInjector faults;
   http::Router router;
   http::ApiServer api;
-  web::WebServer web;
+  http::SiteServer web;  // the built interface, on the second port
   std::unique_ptr<vault::Vault> vault;  // made once the tables exist
   std::unique_ptr<agent::AgentService> agent;  // after api: its sockets close before the server goes
   std::unique_ptr<ServiceContext> context;  // once every part it names exists
@@ -86,7 +87,9 @@ struct ServiceApp::Parts {
         access_tokens(signing_key),
         mailer(o.dev),
         api(router, access_tokens, o.dev ? &faults : nullptr),
-        web(o.web_root) {
+        web([root = o.web_root](const std::string& method, const std::string& path) {
+          return web::serve_static(root, method, path);
+        }) {
     storage::migrate(db);
     // Ports first: mail links must name the addresses actually bound (port 0 in tests).
     api_port = api.listen(o.host, o.port);
