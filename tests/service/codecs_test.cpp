@@ -15,16 +15,8 @@
 namespace velto::crypto {
 namespace {
 
-TEST(Base32, EncodesTheStandardVectorsWithoutPadding) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""},          {"f", "MY"},          {"fo", "MZXQ"},           {"foo", "MZXW6"},
-      {"foob", "MZXW6YQ"}, {"fooba", "MZXW6YTB"}, {"foobar", "MZXW6YTBOI"},
-  };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(base32_encode(bytes), text) << bytes;
-  EXPECT_EQ(base32_encode(std::string("\0\0\0\0\0", 5)), "AAAAAAAA");
-  EXPECT_EQ(base32_encode(std::string(5, '\xff')), "77777777");
-}
-
+// The standard vectors are in sign_in_crypto_test; here every length round-trips, so each
+// way a key can end inside a five-byte group is covered.
 TEST(Base32, EveryKeyLengthComesBackThroughAnIndependentDecoder) {
   std::mt19937 random(20);
   for (std::size_t length = 0; length <= 40; ++length) {
