@@ -3,8 +3,6 @@
 // the service API's server. One member of ServiceApp; its routes (conversations, helpers,
 // download links, commands) are registered like every other family's.
 
-#include <libsoup/soup.h>
-
 #include <memory>
 #include <string>
 
@@ -20,11 +18,15 @@
 #include "storage/database.h"
 #include "vault/vault.h"
 
+namespace velto::http {
+class ApiServer;
+}
+
 namespace velto::agent {
 
 // What the agent uses of the rest of the service.
 struct AgentDependencies {
-  SoupServer* api_server;
+  http::ApiServer& api_server;  // the chat socket's port
   storage::Database& db;
   auth::UserStore& users;
   auth::ProfileStore& profiles;

@@ -5,7 +5,6 @@
 #include "agent/thread_store.h"
 #include "crypto/ulid.h"
 #include "http/response.h"
-#include "http/soup_exchange.h"
 #include "storage/timestamps.h"
 #include "http/trimmed.h"
 
@@ -15,68 +14,48 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kIdentityKey = "velto-chat-identity";
-// Larger than any message the composer sends; libsoup closes the socket (1009) above it.
-constexpr guint64 kMaxFrameBytes = 1024 * 1024;
-constexpr guint kKeepaliveSeconds = 30;
+// Larger than any message the composer sends; the socket is closed (1009) above it.
+constexpr http::WebSocketPath::Limits kLimits{.max_frame_bytes = 1024 * 1024, .keepalive_seconds = 30};
 
 // A query parameter as text, trimmed; an absent one is empty.
-std::string parameter(GHashTable* params, const char* name) {
-  const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
-  return http::trimmed(value ? value : "");
+std::string parameter(const http::Request& request, const std::string& name) {
+  return http::trimmed(request.query_value(name).value_or(""));
 }
 
 }  // namespace
 
-ChatEndpoint::ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
+ChatEndpoint::ChatEndpoint(http::ApiServer& server, AgentContext& context, const auth::AccessTokens& tokens,
                            auth::ProfileStore& profiles, SocketFaults* faults)
-    : server_(server), context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
-      limit_(context.options.max_sockets_per_user) {
-  // The ordinary handler runs first and may refuse; libsoup completes the upgrade only when
-  // it left the status unset.
-  soup_server_add_handler(server_, kChatSocketPath, on_upgrade_request, this, nullptr);
-  soup_server_add_websocket_handler(server_, kChatSocketPath, nullptr, nullptr, on_socket, this, nullptr);
-}
+    : context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
+      limit_(context.options.max_sockets_per_user),
+      path_(server, kChatSocketPath, kLimits, [this](http::Request& request) { return admit(request); },
+            [this](std::unique_ptr<http::WebSocket> socket, const http::Request& request) {
+              accept(std::move(socket), request);
+            }) {}
 
 ChatEndpoint::~ChatEndpoint() {
-  soup_server_remove_handler(server_, kChatSocketPath);
   if (cleanup_source_) g_source_remove(cleanup_source_);
   for (auto& [socket, timer] : start_timers_) g_source_remove(timer);
   sockets_.clear();
   runners_.clear();
 }
 
-void ChatEndpoint::on_upgrade_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
-                                      gpointer self_ptr) {
-  auto* self = static_cast<ChatEndpoint*>(self_ptr);
-  if (std::string(path ? path : "") != kChatSocketPath) {
-    http::write_response(msg, http::Response::error(404, "NOT_FOUND", "Not found."));
-    return;
-  }
-  const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+std::optional<http::Response> ChatEndpoint::admit(http::Request& request) {
+  const std::optional<std::string> token = request.query_value("token");
   std::optional<http::AccessClaims> claims;
-  if (token) claims = self->tokens_.verify(token, storage::now_ms() / 1000);
-  if (claims && !self->profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
-  if (self->faults_ && self->faults_->take_refusal()) claims.reset();
-  if (!claims) {
-    http::write_response(msg, http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again."));
-    return;
-  }
-  g_object_set_data_full(G_OBJECT(msg), kIdentityKey, new ChatIdentity{claims->user_id, claims->profile_id},
-                         [](gpointer p) { delete static_cast<ChatIdentity*>(p); });
+  if (token) claims = tokens_.verify(*token, storage::now_ms() / 1000);
+  if (claims && !profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
+  if (faults_ && faults_->take_refusal()) claims.reset();
+  if (!claims) return http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again.");
+  request.access = claims;
+  return std::nullopt;
 }
 
-void ChatEndpoint::on_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
-                             gpointer self_ptr) {
-  static_cast<ChatEndpoint*>(self_ptr)->accept(msg, connection);
-}
-
-void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* connection) {
-  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
-  soup_websocket_connection_set_keepalive_interval(connection, kKeepaliveSeconds);
-  auto* identity = static_cast<ChatIdentity*>(g_object_get_data(G_OBJECT(msg), kIdentityKey));
-  auto owned = std::make_unique<ChatSocket>(*this, connection, soup_server_message_get_socket(msg),
-                                            identity ? *identity : ChatIdentity{});
+void ChatEndpoint::accept(std::unique_ptr<http::WebSocket> connection, const http::Request& request) {
+  const std::optional<ChatIdentity> identity =
+      request.access ? std::optional<ChatIdentity>(ChatIdentity{request.access->user_id, request.access->profile_id})
+                     : std::nullopt;
+  auto owned = std::make_unique<ChatSocket>(*this, std::move(connection), identity ? *identity : ChatIdentity{});
   ChatSocket& socket = *owned;
   sockets_.emplace(&socket, std::move(owned));
   if (!identity) {
@@ -90,15 +69,9 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   socket.counted = true;
 
   std::string thread_id = "home";
-  bool incognito = false;
-  if (const char* query = g_uri_get_query(soup_server_message_get_uri(msg))) {
-    if (GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)) {
-      incognito = parameter(params, "incognito") == "true";
-      const std::string asked = parameter(params, "session_id");
-      if (!asked.empty()) thread_id = asked;
-      g_hash_table_unref(params);
-    }
-  }
+  const bool incognito = parameter(request, "incognito") == "true";
+  const std::string asked = parameter(request, "session_id");
+  if (!asked.empty()) thread_id = asked;
   if (!valid_thread_id(thread_id)) {
     socket.close(1008, "This conversation cannot be opened.");
     return;

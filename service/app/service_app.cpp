@@ -98,7 +98,7 @@ struct ServiceApp::Parts {
 
     vault = std::make_unique<vault::Vault>(db, data_dir, secret_box, options.vault);
     agent = std::make_unique<agent::AgentService>(
-        agent::AgentDependencies{api.soup_server(), db, users, profiles, access_tokens, signing_key, mailer, *vault,
+        agent::AgentDependencies{api, db, users, profiles, access_tokens, signing_key, mailer, *vault,
                                  api_base_url,
                                  [this](const std::string& profile_id) {
                                    return agent_configuration.for_turn(profile_id);
