@@ -1,7 +1,6 @@
 #include "auth/provider_routes.h"
 
 #include <glib.h>
-#include <libsoup/soup.h>
 
 #include "auth/account_fields.h"
 #include "auth/callback_url.h"
@@ -9,6 +8,7 @@
 #include "auth/sign_in_reply.h"
 #include "crypto/random_token.h"
 #include "http/cookies.h"
+#include "http/form_body.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
 
@@ -113,21 +113,8 @@ http::Response stand_in_page(app::ServiceContext& ctx, http::Request& request) {
   return page;
 }
 
-std::map<std::string, std::string> form_fields(const http::Request& request) {
-  std::map<std::string, std::string> out;
-  GHashTable* form = soup_form_decode(request.body.c_str());
-  if (!form) return out;
-  GHashTableIter it;
-  gpointer key, value;
-  g_hash_table_iter_init(&it, form);
-  while (g_hash_table_iter_next(&it, &key, &value))
-    out[static_cast<const char*>(key)] = value ? static_cast<const char*>(value) : "";
-  g_hash_table_destroy(form);
-  return out;
-}
-
 http::Response stand_in_answer(app::ServiceContext& ctx, http::Request& request) {
-  auto fields = form_fields(request);
+  auto fields = http::form_fields(request);
   const bool proceed = fields["action"] == "continue";
   // Checked before the flow is used up, so a mistyped address can be corrected on the page.
   const std::string email = proceed ? normalized_email(fields["email"]) : "";

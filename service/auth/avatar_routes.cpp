@@ -1,17 +1,16 @@
-#include "avatars/avatar_routes.h"
-
-#include <libsoup/soup.h>
+#include "auth/avatar_routes.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "auth/session_lookup.h"
-#include "avatars/image_type.h"
+#include "auth/image_type.h"
 #include "crypto/ulid.h"
+#include "http/form_body.h"
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 
-namespace velto::avatars {
+namespace velto::auth {
 
 namespace {
 
@@ -20,37 +19,6 @@ constexpr const char* kPathPrefix = "/avatars/";
 constexpr std::size_t kMaxUploadBody = 8 * 1024 * 1024;
 
 http::HttpError not_an_image() { return http::HttpError(400, "INVALID_IMAGE", "Use a JPEG, PNG, or WebP image."); }
-
-// The bytes of the multipart field `file`; nothing when the body has no such field.
-std::optional<std::string> file_field(const http::Request& request) {
-  auto type = request.header("content-type");
-  if (!type) return std::nullopt;
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_MULTIPART);
-  soup_message_headers_replace(headers, "Content-Type", type->c_str());
-  GBytes* body = g_bytes_new(request.body.data(), request.body.size());
-  SoupMultipart* multipart = soup_multipart_new_from_message(headers, body);
-  g_bytes_unref(body);
-  soup_message_headers_unref(headers);
-  if (!multipart) return std::nullopt;
-  std::optional<std::string> out;
-  for (int i = 0; i < soup_multipart_get_length(multipart) && !out; ++i) {
-    SoupMessageHeaders* part_headers = nullptr;
-    GBytes* part_body = nullptr;
-    if (!soup_multipart_get_part(multipart, i, &part_headers, &part_body)) continue;
-    GHashTable* params = nullptr;
-    if (soup_message_headers_get_content_disposition(part_headers, nullptr, &params)) {
-      const char* name = static_cast<const char*>(g_hash_table_lookup(params, "name"));
-      if (name && std::string_view(name) == "file") {
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(part_body, &size));
-        out = std::string(data ? data : "", size);
-      }
-      g_hash_table_destroy(params);
-    }
-  }
-  soup_multipart_free(multipart);
-  return out;
-}
 
 std::filesystem::path avatar_folder(const app::ServiceContext& ctx) { return ctx.data_dir / "avatars"; }
 
@@ -66,8 +34,8 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 http::Response upload(app::ServiceContext& ctx, http::Request& request) {
-  const auth::SignedIn who = auth::require_signed_in(request, ctx.sessions, ctx.users);
-  auto bytes = file_field(request);
+  const SignedIn who = require_signed_in(request, ctx.sessions, ctx.users);
+  auto bytes = http::multipart_field(request, "file");
   if (!bytes) throw http::bad_request("Choose a photo to upload.", "MISSING_FILE");
   if (bytes->empty()) throw http::bad_request("Choose a valid image file.", "INVALID_IMAGE");
   if (bytes->size() > kMaxAvatarBytes) throw http::HttpError(413, "IMAGE_TOO_LARGE", "Image must be 2 MB or smaller.");
@@ -85,8 +53,8 @@ http::Response upload(app::ServiceContext& ctx, http::Request& request) {
     std::error_code ignored;
     if (is_avatar_file_name(old)) std::filesystem::remove(avatar_folder(ctx) / old, ignored);
   }
-  auth::User updated = *ctx.users.find_by_id(who.user.id);
-  return http::Response::json({{"imageUrl", image}, {"user", auth::user_json(updated)}});
+  User updated = *ctx.users.find_by_id(who.user.id);
+  return http::Response::json({{"imageUrl", image}, {"user", user_json(updated)}});
 }
 
 http::Response serve(app::ServiceContext& ctx, http::Request& request) {
@@ -116,4 +84,4 @@ void register_avatar_routes(http::Router& router, app::ServiceContext& ctx) {
   router.add("GET", "/avatars/:file", [&ctx](http::Request& r) { return serve(ctx, r); });
 }
 
-}  // namespace velto::avatars
+}  // namespace velto::auth
