@@ -1,8 +1,8 @@
 #pragma once
-// What the chat sockets and the threads they watch share: the settings, the stores, the
+// What the chat sockets and the threads they watch share: the options, the stores, the
 // scenarios and the scripted agent. Owned by AgentService.
 
-#include "agent/agent_settings.h"
+#include "agent/agent_options.h"
 #include "agent/agent_startup.h"
 #include "agent/scenario_library.h"
 #include "agent/scripted_agent.h"
@@ -12,7 +12,7 @@
 namespace velto::agent {
 
 struct AgentContext {
-  const AgentSettings& settings;
+  const AgentOptions& options;
   ThreadStore& threads;
   const ScenarioLibrary& scenarios;
   ScriptedAgent& agent;

@@ -6,10 +6,8 @@
 #include "agent/thread_store.h"
 #include "crypto/ulid.h"
 #include "http/response.h"
-#include "http/soup_exchange.h"
-#include "http/websocket_upgrade.h"
+#include "http/trimmed.h"
 #include "storage/timestamps.h"
-#include "text/trimmed.h"
 
 namespace velto::agent {
 
@@ -17,103 +15,49 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kIdentityKey = "velto-chat-identity";
-constexpr const char* kOptionsKey = "velto-chat-options";
 // Larger than any message the composer sends, whether it comes in one frame or in many; the
 // socket is dropped when one grows past it.
-constexpr guint64 kMaxMessageBytes = 1024 * 1024;
-constexpr guint kKeepaliveSeconds = 30;
-
-// What the upgrade's query asks of the socket.
-struct ChatOptions {
-  std::string thread_id = "home";
-  bool incognito = false;
-};
+constexpr http::WebSocketPath::Limits kLimits{.max_message_bytes = 1024 * 1024, .keepalive_seconds = 30};
 
 // A query parameter as text, trimmed; an absent one is empty.
-std::string parameter(GHashTable* params, const char* name) {
-  const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
-  return text::trimmed(value ? value : "");
-}
-
-// Nothing when the query does not decode (a bad escape, bytes that are not UTF-8): guessing
-// would drop every option at once, `incognito` among them.
-std::optional<ChatOptions> chat_options(SoupServerMessage* msg) {
-  ChatOptions options;
-  const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
-  if (!query) return options;
-  GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr);
-  if (!params) return std::nullopt;
-  options.incognito = parameter(params, "incognito") == "true";
-  const std::string asked = parameter(params, "session_id");
-  if (!asked.empty()) options.thread_id = asked;
-  g_hash_table_unref(params);
-  return options;
+std::string parameter(const http::Request& request, const std::string& name) {
+  return http::trimmed(request.query_value(name).value_or(""));
 }
 
 }  // namespace
 
-ChatEndpoint::ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
+ChatEndpoint::ChatEndpoint(http::ApiServer& server, AgentContext& context, const auth::AccessTokens& tokens,
                            auth::ProfileStore& profiles, SocketFaults* faults)
-    : server_(server), context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
-      limit_(context.settings.max_sockets_per_user) {
-  soup_server_add_handler(server_, kChatSocketPath, on_upgrade_request, this, nullptr);
-}
+    : context_(context), tokens_(tokens), profiles_(profiles), faults_(faults),
+      limit_(context.options.max_sockets_per_user),
+      path_(server, kChatSocketPath, kLimits, [this](http::Request& request) { return admit(request); },
+            [this](std::unique_ptr<http::WebSocket> socket, const http::Request& request) {
+              accept(std::move(socket), request);
+            }) {}
 
 ChatEndpoint::~ChatEndpoint() {
-  soup_server_remove_handler(server_, kChatSocketPath);
   if (cleanup_source_) g_source_remove(cleanup_source_);
   for (auto& [socket, timer] : start_timers_) g_source_remove(timer);
   sockets_.clear();
   runners_.clear();
 }
 
-void ChatEndpoint::on_upgrade_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
-                                      gpointer self_ptr) {
-  // An exception must never unwind into libsoup: it would end the process.
-  try {
-    static_cast<ChatEndpoint*>(self_ptr)->answer_upgrade(msg, path, query);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "agent: could not answer a chat upgrade: %s\n", error.what());
-    http::write_response(msg, http::Response::error(500, "INTERNAL_ERROR", "Something went wrong on our side. Try again."));
-  }
-}
-
-void ChatEndpoint::answer_upgrade(SoupServerMessage* msg, const char* path, GHashTable* query) {
-  if (std::string(path ? path : "") != kChatSocketPath) {
-    http::write_response(msg, http::Response::error(404, "NOT_FOUND", "Not found."));
-    return;
-  }
-  const char* token = query ? static_cast<const char*>(g_hash_table_lookup(query, "token")) : nullptr;
+std::optional<http::Response> ChatEndpoint::admit(http::Request& request) {
+  const std::optional<std::string> token = request.query_value("token");
   std::optional<http::AccessClaims> claims;
-  if (token) claims = tokens_.verify(token, storage::now_ms() / 1000);
+  if (token) claims = tokens_.verify(*token, storage::now_ms() / 1000);
   if (claims && !profiles_.find(claims->user_id, claims->profile_id)) claims.reset();
   if (faults_ && faults_->take_refusal()) claims.reset();
-  if (!claims) {
-    http::write_response(msg, http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again."));
-    return;
-  }
-  std::optional<ChatOptions> options = chat_options(msg);
-  if (!options) {
-    http::write_response(msg, http::Response::error(400, "BAD_QUERY",
-                                                    "A parameter of the chat address is not correctly encoded."));
-    return;
-  }
-  g_object_set_data_full(G_OBJECT(msg), kIdentityKey, new ChatIdentity{claims->user_id, claims->profile_id},
-                         [](gpointer p) { delete static_cast<ChatIdentity*>(p); });
-  g_object_set_data_full(G_OBJECT(msg), kOptionsKey, new ChatOptions(std::move(*options)),
-                         [](gpointer p) { delete static_cast<ChatOptions*>(p); });
-  http::upgrade_to_websocket(msg, kMaxMessageBytes, [this](SoupServerMessage* upgraded, SoupWebsocketConnection* socket) {
-    accept(upgraded, socket);
-  });
+  if (!claims) return http::Response::error(401, "UNAUTHORIZED", "Session expired. Sign in again.");
+  request.access = claims;
+  return std::nullopt;
 }
 
-void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* connection) {
-  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxMessageBytes);
-  soup_websocket_connection_set_keepalive_interval(connection, kKeepaliveSeconds);
-  auto* identity = static_cast<ChatIdentity*>(g_object_get_data(G_OBJECT(msg), kIdentityKey));
-  auto owned = std::make_unique<ChatSocket>(*this, connection, soup_server_message_get_socket(msg),
-                                            identity ? *identity : ChatIdentity{});
+void ChatEndpoint::accept(std::unique_ptr<http::WebSocket> connection, const http::Request& request) {
+  const std::optional<ChatIdentity> identity =
+      request.access ? std::optional<ChatIdentity>(ChatIdentity{request.access->user_id, request.access->profile_id})
+                     : std::nullopt;
+  auto owned = std::make_unique<ChatSocket>(*this, std::move(connection), identity ? *identity : ChatIdentity{});
   ChatSocket& socket = *owned;
   sockets_.emplace(&socket, std::move(owned));
   if (!identity) {
@@ -126,9 +70,10 @@ void ChatEndpoint::accept(SoupServerMessage* msg, SoupWebsocketConnection* conne
   }
   socket.counted = true;
 
-  const auto* options = static_cast<ChatOptions*>(g_object_get_data(G_OBJECT(msg), kOptionsKey));
-  std::string thread_id = options ? options->thread_id : "home";
-  const bool incognito = options && options->incognito;
+  std::string thread_id = "home";
+  const bool incognito = parameter(request, "incognito") == "true";
+  const std::string asked = parameter(request, "session_id");
+  if (!asked.empty()) thread_id = asked;
   if (!valid_thread_id(thread_id)) {
     socket.close(1008, "This conversation cannot be opened.");
     return;

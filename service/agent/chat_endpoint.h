@@ -1,15 +1,16 @@
 #pragma once
-// /api/agent/ws/chat on the service API's libsoup server. The access token in the query is
-// checked before the upgrade is answered: a bad one gets 401 and no handshake at all, and a
-// query that does not decode gets 400 rather than every option at its default (an incognito
-// chat silently stored). Accepted sockets are bound to their thread (the
+// /api/agent/ws/chat on the service API's port. The access token in the query is checked
+// before the upgrade is answered: a bad one gets 401 and no handshake at all, and a query
+// that does not decode gets 400 rather than every option at its default (an incognito chat
+// silently stored). Accepted sockets are bound to their thread (the
 // `session_id` asked for, else "home"; a fresh unsaved one with `incognito=true`), counted
 // against their user's limit, and freed once closed.
 
-#include <libsoup/soup.h>
+#include <glib.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "agent/thread_runner.h"
 #include "auth/access_tokens.h"
 #include "auth/profile_store.h"
+#include "http/web_socket.h"
 
 namespace velto::agent {
 
@@ -29,7 +31,7 @@ inline constexpr const char* kChatSocketPath = "/api/agent/ws/chat";
 class ChatEndpoint {
  public:
   // `faults` is null without --dev.
-  ChatEndpoint(SoupServer* server, AgentContext& context, const auth::AccessTokens& tokens,
+  ChatEndpoint(http::ApiServer& server, AgentContext& context, const auth::AccessTokens& tokens,
                auth::ProfileStore& profiles, SocketFaults* faults);
   ~ChatEndpoint();
   ChatEndpoint(const ChatEndpoint&) = delete;
@@ -42,9 +44,9 @@ class ChatEndpoint {
  private:
   using ThreadKey = std::pair<std::string, std::string>;  // profile, thread
 
-  static void on_upgrade_request(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
-  void answer_upgrade(SoupServerMessage* msg, const char* path, GHashTable* query);
-  void accept(SoupServerMessage* msg, SoupWebsocketConnection* connection);
+  // The upgrade request: its token names who may open a socket.
+  std::optional<http::Response> admit(http::Request& request);
+  void accept(std::unique_ptr<http::WebSocket> connection, const http::Request& request);
   void bind(ChatSocket& socket, const std::string& thread_id, bool incognito);
   ThreadRunner& runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito);
   void thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working);
@@ -53,7 +55,6 @@ class ChatEndpoint {
   void schedule_cleanup();
   void cleanup();
 
-  SoupServer* server_;
   AgentContext& context_;
   const auth::AccessTokens& tokens_;
   auth::ProfileStore& profiles_;
@@ -64,6 +65,7 @@ class ChatEndpoint {
   std::map<ThreadKey, std::unique_ptr<ThreadRunner>> runners_;
   std::map<ChatSocket*, guint> start_timers_;
   guint cleanup_source_ = 0;
+  http::WebSocketPath path_;  // last: its callbacks reach everything above
 };
 
 }  // namespace velto::agent

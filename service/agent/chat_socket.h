@@ -1,16 +1,16 @@
 #pragma once
 // One open chat socket: who opened it, which thread it is bound to, its plan-mode flag, and
 // the translation of client frames into actions on the thread. Owned by ChatEndpoint, which
-// frees it once libsoup reports it closed.
+// frees it once the connection has closed.
 
-#include <libsoup/soup.h>
-
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "agent/agent_context.h"
+#include "http/web_socket.h"
 
 namespace velto::agent {
 
@@ -26,8 +26,7 @@ struct PlannedClose {
 
 class ChatSocket {
  public:
-  // Takes a reference on the connection and on its network socket.
-  ChatSocket(ChatEndpoint& endpoint, SoupWebsocketConnection* connection, GSocket* network, ChatIdentity who);
+  ChatSocket(ChatEndpoint& endpoint, std::unique_ptr<http::WebSocket> socket, ChatIdentity who);
   ~ChatSocket();
   ChatSocket(const ChatSocket&) = delete;
   ChatSocket& operator=(const ChatSocket&) = delete;
@@ -49,22 +48,18 @@ class ChatSocket {
   void detach();
 
  private:
-  static void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer self);
-  static void on_closed(SoupWebsocketConnection*, gpointer self);
+  void on_text(const std::string& text);
   void handle(const std::string& text);
   bool open() const;
-  void end_sending();
 
   ChatEndpoint& endpoint_;
-  SoupWebsocketConnection* connection_;
-  GSocket* network_;
+  std::unique_ptr<http::WebSocket> socket_;
   ChatIdentity who_;
   ThreadRunner* runner_ = nullptr;
   bool plan_mode_ = false;
   std::vector<std::string> early_frames_;  // frames that came before the socket was bound
   std::optional<PlannedClose> planned_close_;
   int events_sent_ = 0;
-  bool closing_ = false;
 };
 
 }  // namespace velto::agent

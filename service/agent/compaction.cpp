@@ -1,5 +1,5 @@
 #include "agent/compaction.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 #include <sstream>
 #include <string>
@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-using text::trimmed;
+using http::trimmed;
 
 constexpr std::size_t kLineLength = 120;
 

@@ -52,8 +52,8 @@ bool ThreadRunner::already_received(const std::string& id) {
 }
 
 bool ThreadRunner::room_for_turn() const {
-  return turns_held() < context_.settings.max_turns_per_thread &&
-         account_turns_() < context_.settings.max_turns_per_user;
+  return turns_held() < context_.options.max_turns_per_thread &&
+         account_turns_() < context_.options.max_turns_per_user;
 }
 
 void ThreadRunner::message(ChatSocket& from, const std::string& id, const std::string& content, bool voice,

@@ -52,7 +52,7 @@ bool parse_count(const std::string& text, long long& out) {
 }
 
 // Flags that take a positive whole number, and where each one goes.
-bool apply_limit(const std::string& flag, long long value, auth::AuthSettings& auth) {
+bool apply_limit(const std::string& flag, long long value, auth::AuthOptions& auth) {
   if (flag == "--otp-ttl-seconds") auth.code_lifetime_ms = value * 1000;
   else if (flag == "--otp-max-attempts") auth.code_max_attempts = static_cast<int>(value);
   else if (flag == "--code-sends-per-window") auth.code_sends_per_window = static_cast<int>(value);
@@ -66,7 +66,7 @@ bool apply_limit(const std::string& flag, long long value, auth::AuthSettings& a
 }
 
 bool is_limit_flag(const std::string& flag) {
-  auth::AuthSettings scratch;
+  auth::AuthOptions scratch;
   return apply_limit(flag, 1, scratch);
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "agent/agent_settings.h"
-#include "auth/auth_settings.h"
+#include "agent/agent_options.h"
+#include "auth/auth_options.h"
 #include "mail/mailer.h"
-#include "vault/vault_settings.h"
+#include "vault/vault_options.h"
 
 namespace velto::app {
 
@@ -20,10 +20,10 @@ struct Options {
   std::filesystem::path web_root;
   std::filesystem::path data_dir;
   bool dev = false;
-  auth::AuthSettings auth;
+  auth::AuthOptions auth;
   mail::MailOptions mail;
-  agent::AgentSettings agent;
-  vault::VaultSettings vault;
+  agent::AgentOptions agent;
+  vault::VaultOptions vault;
 };
 
 struct ParsedOptions {

@@ -6,37 +6,21 @@
 #include <stdexcept>
 
 #include "agent/agent_service.h"
+#include "app/path_families.h"
 #include "app/service_context.h"
-#include "auth/account_routes.h"
-#include "auth/confirm_routes.h"
-#include "auth/email_code_routes.h"
-#include "auth/password_reset_routes.h"
-#include "auth/profile_routes.h"
-#include "auth/passkey_routes.h"
-#include "auth/provider_routes.h"
-#include "auth/two_factor_routes.h"
-#include "auth/vault_token_route.h"
-#include "avatars/avatar_routes.h"
-#include "contacts/contact_routes.h"
-#include "contacts/contact_seed_routes.h"
+#include "contacts/contact_store.h"
 #include "crypto/key_file.h"
 #include "crypto/signing_key.h"
-#include "dev/dev_routes.h"
-#include "dev/route_table_route.h"
-#include "health/health_routes.h"
+#include "dev/fault_injector.h"
 #include "http/api_server.h"
-#include "pages/page_source_routes.h"
+#include "http/site_server.h"
 #include "settings/agent_configuration.h"
 #include "storage/schema.h"
-#include "tasks/task_create_route.h"
-#include "tasks/task_routes.h"
-#include "tasks/task_seed_routes.h"
-#include "v1/me_routes.h"
+#include "tasks/task_store.h"
 #include "vault/vault.h"
-#include "vault/vault_routes.h"
-#include "web/web_server.h"
-#include "workflows/workflow_routes.h"
-#include "workflows/workflow_seed_routes.h"
+#include "web/static_site.h"
+#include "workflows/run_store.h"
+#include "workflows/workflow_store.h"
 
 namespace velto::app {
 
@@ -78,7 +62,7 @@ struct ServiceApp::Parts {
   workflows::RunStore run_store{db, workflow_store};
   tasks::TaskStore task_store{db};
   contacts::ContactStore contact_store{db};
-  settings::AgentConfiguration agent_configuration{db, secret_box, profiles};
+  settings::AgentConfiguration agent_configuration{db, secret_box};
   auth::RateLimiter rate_limiter;
   crypto::SigningKey signing_key;
   auth::AccessTokens access_tokens;
@@ -86,10 +70,10 @@ struct ServiceApp::Parts {
   dev::FaultInjector faults;
   http::Router router;
   http::ApiServer api;
-  web::WebServer web;
-  ServiceContext context;
+  http::SiteServer web;  // the built interface, on the second port
   std::unique_ptr<vault::Vault> vault;  // made once the tables exist
   std::unique_ptr<agent::AgentService> agent;  // after api: its sockets close before the server goes
+  std::unique_ptr<ServiceContext> context;  // once every part it names exists
   int api_port = 0;
   int web_port = 0;
 
@@ -110,53 +94,49 @@ struct ServiceApp::Parts {
                       }),
         mailer(o.mail),
         api(router, access_tokens, o.dev ? &faults : nullptr),
-        web(o.web_root),
-        context{options.auth, users,        sessions,     profiles, verification_tokens, one_time_codes,
-                short_tokens, two_factor,   passkeys,     rate_limiter, access_tokens,     mailer,
-                data_dir,     o.dev,        "",           ""} {
+        web([root = o.web_root](const std::string& method, const std::string& path) {
+          return web::serve_static(root, method, path);
+        }) {
     storage::migrate(db);
     // Ports first: mail links must name the addresses actually bound (port 0 in tests).
     api_port = api.listen(o.host, o.port);
     web_port = web.listen(o.host, o.web_port);
-    context.api_base_url = base_url(o.host, api_port);
-    context.web_app_base_url = base_url(o.host, web_port);
+    const std::string api_base_url = base_url(o.host, api_port);
 
     vault = std::make_unique<vault::Vault>(db, data_dir, secret_box, options.vault);
-    health::register_health_routes(router, options.vault);
-    auth::register_account_routes(router, context);
-    auth::register_email_code_routes(router, context);
-    auth::register_password_reset_routes(router, context);
-    auth::register_profile_routes(router, context);
-    auth::register_two_factor_routes(router, context);
-    auth::register_confirm_routes(router, context);
-    auth::register_passkey_routes(router, context);
-    auth::register_provider_routes(router, context);
-    avatars::register_avatar_routes(router, context);
-    auth::register_vault_token_route(router, context);
-    v1::register_me_routes(router);
-    vault::register_vault_routes(router, context, *vault);
-    pages::register_page_source_routes(router, workflow_store);  // before "/workflows/:id"
-    workflows::register_workflow_routes(router, workflow_store, run_store);
-    tasks::register_task_routes(router, task_store);
-    tasks::register_task_create_route(router, task_store, users);
-    agent_configuration.register_routes(router);
-    contacts::register_contact_routes(router, contact_store);
-    if (o.dev) {
-      dev::register_dev_routes(router, mailer, faults);
-      dev::register_route_table_route(router);
-    }
     agent = std::make_unique<agent::AgentService>(
-        agent::AgentDependencies{api.soup_server(), router, db, users, profiles, access_tokens, signing_key, mailer,
-                                 *vault, context.api_base_url,
+        agent::AgentDependencies{api, db, users, profiles, access_tokens, signing_key, mailer, *vault,
+                                 api_base_url,
                                  [this](const std::string& profile_id) {
                                    return agent_configuration.for_turn(profile_id);
                                  }},
         options.agent, o.dev);
-    if (o.dev) {
-      workflows::register_workflow_seed_routes(router, access_tokens, workflow_store, run_store);
-      tasks::register_task_seed_routes(router, access_tokens, task_store);
-      contacts::register_contact_seed_routes(router, access_tokens, contact_store);
-    }
+    context = std::make_unique<ServiceContext>(ServiceContext{.options = options,
+                                                              .db = db,
+                                                              .users = users,
+                                                              .sessions = sessions,
+                                                              .profiles = profiles,
+                                                              .verification_tokens = verification_tokens,
+                                                              .one_time_codes = one_time_codes,
+                                                              .short_tokens = short_tokens,
+                                                              .two_factor = two_factor,
+                                                              .passkeys = passkeys,
+                                                              .rate_limiter = rate_limiter,
+                                                              .access_tokens = access_tokens,
+                                                              .mailer = mailer,
+                                                              .faults = faults,
+                                                              .workflows = workflow_store,
+                                                              .runs = run_store,
+                                                              .tasks = task_store,
+                                                              .contacts = contact_store,
+                                                              .agent_configuration = agent_configuration,
+                                                              .vault = *vault,
+                                                              .agent = *agent,
+                                                              .data_dir = data_dir,
+                                                              .dev = o.dev,
+                                                              .api_base_url = api_base_url,
+                                                              .web_app_base_url = base_url(o.host, web_port)});
+    register_path_families(router, *context);
   }
 };
 

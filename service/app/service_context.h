@@ -1,12 +1,13 @@
 #pragma once
-// What the route modules share: the settings, the stores, the token issuer, the mailer and
-// the addresses links must lead to. Built once by ServiceApp; routes keep a reference.
+// What the path families share: the options, the stores, the token issuer, the mailer, the
+// Vault, the agent and the addresses links must lead to. Built once by ServiceApp, once every
+// part it names exists; each family's routes keep a reference.
 
 #include <filesystem>
 #include <string>
 
+#include "app/options.h"
 #include "auth/access_tokens.h"
-#include "auth/auth_settings.h"
 #include "auth/one_time_codes.h"
 #include "auth/passkey_store.h"
 #include "auth/profile_store.h"
@@ -18,10 +19,39 @@
 #include "auth/verification_tokens.h"
 #include "mail/mailer.h"
 
+namespace velto {
+namespace agent {
+class AgentService;
+}
+namespace contacts {
+class ContactStore;
+}
+namespace dev {
+class FaultInjector;
+}
+namespace settings {
+class AgentConfiguration;
+}
+namespace storage {
+class Database;
+}
+namespace tasks {
+class TaskStore;
+}
+namespace vault {
+class Vault;
+}
+namespace workflows {
+class RunStore;
+class WorkflowStore;
+}  // namespace workflows
+}  // namespace velto
+
 namespace velto::app {
 
 struct ServiceContext {
-  const auth::AuthSettings& settings;
+  const Options& options;
+  storage::Database& db;
   auth::UserStore& users;
   auth::SessionStore& sessions;
   auth::ProfileStore& profiles;
@@ -33,6 +63,14 @@ struct ServiceContext {
   auth::RateLimiter& rate_limiter;
   auth::AccessTokens& access_tokens;
   mail::Mailer& mailer;
+  dev::FaultInjector& faults;  // consulted by the server only under --dev
+  workflows::WorkflowStore& workflows;
+  workflows::RunStore& runs;
+  tasks::TaskStore& tasks;
+  contacts::ContactStore& contacts;
+  settings::AgentConfiguration& agent_configuration;
+  vault::Vault& vault;
+  agent::AgentService& agent;
   std::filesystem::path data_dir;
   bool dev = false;              // the stand-in sign-in provider is offered
   std::string api_base_url;      // e.g. http://127.0.0.1:8686

@@ -33,7 +33,7 @@ http::Response confirm_password(app::ServiceContext& ctx, http::Request& request
 // provider account, and a passkey is a second factor in itself.
 http::Response second_factor_status(app::ServiceContext& ctx, http::Request& request) {
   const SignedIn who = require_signed_in(request, ctx.sessions, ctx.users);
-  const bool required = ctx.settings.require_second_factor && who.session.sign_in_method == "email" &&
+  const bool required = ctx.options.auth.require_second_factor && who.session.sign_in_method == "email" &&
                         !ctx.two_factor.is_enabled(who.user.id) && !ctx.passkeys.has_any(who.user.id);
   http::Response reply = http::Response::json({{"required", required}});
   reply.with_header("Cache-Control", "no-store");

@@ -10,7 +10,7 @@ void mark_confirmed(app::ServiceContext& ctx, const Session& session) {
 }
 
 bool is_freshly_confirmed(const app::ServiceContext& ctx, const Session& session) {
-  return session.confirmed_at && storage::now_ms() - *session.confirmed_at < ctx.settings.confirmation_window_ms;
+  return session.confirmed_at && storage::now_ms() - *session.confirmed_at < ctx.options.auth.confirmation_window_ms;
 }
 
 void require_fresh_confirmation(const app::ServiceContext& ctx, const SignedIn& who) {

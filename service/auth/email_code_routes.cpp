@@ -26,7 +26,7 @@ http::Response send_code(app::ServiceContext& ctx, http::Request& request) {
   // answer never tells whether an address is registered.
   const std::string code = ctx.one_time_codes.issue(email);
   ctx.mailer.send({email, "Your Velto sign-in code",
-                   "Your sign-in code is " + code + ". It expires in " + minutes_text(ctx.settings.code_lifetime_ms) + ".",
+                   "Your sign-in code is " + code + ". It expires in " + minutes_text(ctx.options.auth.code_lifetime_ms) + ".",
                    std::nullopt, code, 0});
   return http::Response::json({{"success", true}});
 }

@@ -12,7 +12,7 @@ std::string OneTimeCodes::issue(const std::string& email) {
   db_.prepare(
          "INSERT INTO one_time_codes (email, code_hash, expires_at, attempts) VALUES (?, ?, ?, 0) "
          "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at, attempts = 0")
-      .bind_all(email, digest_.hex(email + ":" + code), storage::now_ms() + settings_.code_lifetime_ms)
+      .bind_all(email, digest_.hex(email + ":" + code), storage::now_ms() + options_.code_lifetime_ms)
       .run();
   return code;
 }
@@ -24,7 +24,7 @@ CodeCheck OneTimeCodes::check(const std::string& email, const std::string& code)
   const std::string stored = stmt.text(0);
   const std::int64_t expires_at = stmt.integer(1);
   const std::int64_t attempts = stmt.integer(2);
-  if (attempts >= settings_.code_max_attempts) return CodeCheck::kTooManyAttempts;
+  if (attempts >= options_.code_max_attempts) return CodeCheck::kTooManyAttempts;
   if (expires_at <= storage::now_ms()) return CodeCheck::kExpired;
   const std::string given = digest_.hex(email + ":" + code);
   if (sodium_memcmp(given.data(), stored.data(), given.size()) == 0 && given.size() == stored.size()) {

@@ -1,10 +1,10 @@
 #pragma once
 // Six-digit sign-in codes sent by mail: one live code per address, with the lifetime and the
-// number of wrong tries the settings allow. Only a keyed digest of the code is stored.
+// number of wrong tries the options allow. Only a keyed digest of the code is stored.
 
 #include <string>
 
-#include "auth/auth_settings.h"
+#include "auth/auth_options.h"
 #include "crypto/keyed_digest.h"
 #include "storage/database.h"
 
@@ -14,8 +14,8 @@ enum class CodeCheck { kValid, kInvalid, kExpired, kTooManyAttempts };
 
 class OneTimeCodes {
  public:
-  OneTimeCodes(storage::Database& db, const AuthSettings& settings, const crypto::KeyedDigest& digest)
-      : db_(db), settings_(settings), digest_(digest) {}
+  OneTimeCodes(storage::Database& db, const AuthOptions& options, const crypto::KeyedDigest& digest)
+      : db_(db), options_(options), digest_(digest) {}
 
   // A new code for the address; an earlier one stops working.
   std::string issue(const std::string& email);
@@ -24,7 +24,7 @@ class OneTimeCodes {
 
  private:
   storage::Database& db_;
-  const AuthSettings& settings_;
+  const AuthOptions& options_;
   const crypto::KeyedDigest& digest_;
 };
 

@@ -31,10 +31,10 @@ bool password_matches_account(const std::optional<User>& user, const std::string
 bool guess_accepted(app::ServiceContext& ctx, const std::string& email, const std::function<bool()>& check) {
   const std::string key = "password:" + email;
   const std::int64_t now = storage::now_ms();
-  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.settings.password_failures_per_window, ctx.settings.rate_window_ms, now))
+  if (auto wait = ctx.rate_limiter.wait_ms(key, ctx.options.auth.password_failures_per_window, ctx.options.auth.rate_window_ms, now))
     throw_rate_limited(wait);
   if (check()) return true;
-  ctx.rate_limiter.record(key, now, ctx.settings.rate_window_ms);
+  ctx.rate_limiter.record(key, now, ctx.options.auth.rate_window_ms);
   return false;
 }
 

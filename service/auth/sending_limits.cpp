@@ -30,11 +30,11 @@ std::int64_t take_sending_turn(app::ServiceContext& ctx, const http::Request& re
   const std::string name = name_of(what);
   const std::string for_address = name + ":" + email;
   const std::string for_client = name + "@" + request.client_address;
-  const int address_limit = what == Sending::kCode ? ctx.settings.code_sends_per_window : ctx.settings.link_mails_per_window;
-  const std::int64_t window = ctx.settings.rate_window_ms;
+  const int address_limit = what == Sending::kCode ? ctx.options.auth.code_sends_per_window : ctx.options.auth.link_mails_per_window;
+  const std::int64_t window = ctx.options.auth.rate_window_ms;
   const std::int64_t now = storage::now_ms();
   const std::int64_t wait = std::max(ctx.rate_limiter.wait_ms(for_address, address_limit, window, now),
-                                     ctx.rate_limiter.wait_ms(for_client, ctx.settings.client_sends_per_window, window, now));
+                                     ctx.rate_limiter.wait_ms(for_client, ctx.options.auth.client_sends_per_window, window, now));
   if (wait > 0) return wait;
   ctx.rate_limiter.record(for_address, now, window);
   ctx.rate_limiter.record(for_client, now, window);

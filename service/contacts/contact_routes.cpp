@@ -1,5 +1,6 @@
 #include "contacts/contact_routes.h"
 
+#include "contacts/contact_store.h"
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
@@ -55,7 +56,8 @@ http::Response list_requests(ContactStore& contacts, const http::Request& reques
 
 }  // namespace
 
-void register_contact_routes(http::Router& router, ContactStore& contacts) {
+void register_contact_routes(http::Router& router, app::ServiceContext& context) {
+  ContactStore& contacts = context.contacts;
   router.add("GET", "/v1/agent/contacts",
              [&contacts](http::Request& request) { return list_contacts(contacts, request); });
   router.add("GET", "/v1/agent/contacts/requests",

@@ -1,5 +1,6 @@
 #include "contacts/contact_seed_routes.h"
 
+#include "contacts/contact_store.h"
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 
@@ -45,7 +46,9 @@ ConnectionRequest request_from(const dev::SeedRecord& record) {
 
 }  // namespace
 
-void register_contact_seed_routes(http::Router& router, const auth::AccessTokens& tokens, ContactStore& contacts) {
+void register_contact_seed_routes(http::Router& router, app::ServiceContext& context) {
+  const auth::AccessTokens& tokens = context.access_tokens;
+  ContactStore& contacts = context.contacts;
   router.add("POST", "/dev/seed/contacts", [&tokens, &contacts](http::Request& request) {
     const Owner owner = dev::seeding_caller(request, tokens);
     const nlohmann::json body = dev::seed_body(request);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dev/fault_injector.h"
+#include "dev/route_table_route.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
 #include "storage/timestamps.h"
@@ -47,7 +49,9 @@ Fault parse_fault(const http::Request& request) {
 
 }  // namespace
 
-void register_dev_routes(http::Router& router, mail::Mailer& mailer, FaultInjector& faults) {
+void register_dev_routes(http::Router& router, app::ServiceContext& context) {
+  mail::Mailer& mailer = context.mailer;
+  FaultInjector& faults = context.faults;
   router.add("GET", "/dev/mailbox", [&mailer](http::Request& request) {
     require_loopback(request);
     nlohmann::json out = nlohmann::json::array();
@@ -64,6 +68,7 @@ void register_dev_routes(http::Router& router, mail::Mailer& mailer, FaultInject
     faults.clear();
     return http::Response::no_content();
   });
+  register_route_table_route(router);
 }
 
 }  // namespace velto::dev

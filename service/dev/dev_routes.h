@@ -2,12 +2,11 @@
 // /dev: the mailbox tests read and the fault control. Registered only with --dev, and
 // answered only to callers on this computer.
 
-#include "dev/fault_injector.h"
+#include "app/service_context.h"
 #include "http/router.h"
-#include "mail/mailer.h"
 
 namespace velto::dev {
 
-void register_dev_routes(http::Router& router, mail::Mailer& mailer, FaultInjector& faults);
+void register_dev_routes(http::Router& router, app::ServiceContext& context);
 
 }  // namespace velto::dev

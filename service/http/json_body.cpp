@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <climits>
+
 #include "http/http_error.h"
 #include "http/json_text.h"
 
@@ -50,7 +52,11 @@ std::string JsonBody::required_string(const char* field, const char* label) cons
 std::optional<long long> JsonBody::optional_integer(const char* field, const char* label) const {
   if (!has(field)) return std::nullopt;
   const auto& value = (*object_)[field];
-  if (!value.is_number_integer())
+  // Above the signed 64-bit range the parser keeps an unsigned number, which would wrap round
+  // to a negative one.
+  const bool past_range = value.is_number_unsigned() &&
+                          value.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
+  if (!value.is_number_integer() || past_range)
     throw bad_request(std::string(label) + " must be a whole number.", "INVALID_FIELD");
   return value.get<long long>();
 }

@@ -2,9 +2,13 @@
 
 #include <glib.h>
 
+#include <stdexcept>
+
 namespace velto::http {
 
 namespace {
+
+bool is_parameter(const std::string& segment) { return !segment.empty() && segment[0] == ':'; }
 
 std::vector<std::string> pattern_segments(const std::string& pattern) {
   std::vector<std::string> out;
@@ -23,12 +27,35 @@ bool segments_match(const Route& route, const std::vector<std::string>& segments
   if (route.segments.size() != segments.size()) return false;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const std::string& want = route.segments[i];
-    if (!want.empty() && want[0] == ':') {
+    if (is_parameter(want)) {
       if (segments[i].empty()) return false;
       if (params) (*params)[want.substr(1)] = segments[i];
     } else if (want != segments[i]) {
       return false;
     }
+  }
+  return true;
+}
+
+// Whether `earlier` matches every path the pattern `later` matches.
+bool takes_every_path_of(const Route& earlier, const std::vector<std::string>& later) {
+  if (earlier.segments.size() != later.size()) return false;
+  for (std::size_t i = 0; i < later.size(); ++i) {
+    const std::string& taker = earlier.segments[i];
+    if (is_parameter(taker) ? later[i].empty() : taker != later[i]) return false;
+  }
+  return true;
+}
+
+// Whether some path matches both patterns.
+bool share_a_path(const Route& earlier, const std::vector<std::string>& later) {
+  if (earlier.segments.size() != later.size()) return false;
+  for (std::size_t i = 0; i < later.size(); ++i) {
+    const std::string& a = earlier.segments[i];
+    const std::string& b = later[i];
+    const bool both_match = is_parameter(a) ? (is_parameter(b) || !b.empty())
+                                            : (is_parameter(b) ? !a.empty() : a == b);
+    if (!both_match) return false;
   }
   return true;
 }
@@ -54,7 +81,15 @@ bool split_path(const std::string& path, std::vector<std::string>& out) {
 
 void Router::add(std::string method, const std::string& pattern, Handler handler, std::size_t max_body,
                  Runs runs) {
-  routes_.push_back(Route{std::move(method), pattern_segments(pattern), std::move(handler), max_body, runs});
+  std::vector<std::string> segments = pattern_segments(pattern);
+  for (const Route& earlier : routes_)
+    if (earlier.method == method && takes_every_path_of(earlier, segments))
+      throw std::logic_error(method + " " + pattern + " can never be reached: a route added before it takes every path");
+  for (const Route& earlier : routes_)
+    if (earlier.method == method && earlier.family != family_ && share_a_path(earlier, segments))
+      throw std::logic_error(method + " " + pattern + " of " + family_ + " shares paths with a route of " +
+                             earlier.family + ": which one answers would depend on the order of the families");
+  routes_.push_back(Route{std::move(method), std::move(segments), std::move(handler), max_body, runs, family_});
 }
 
 RouteMatch Router::match(const std::string& method, const std::string& path) const {

@@ -26,6 +26,7 @@ struct Route {
   Handler handler;
   std::size_t max_body = kJsonBodyLimit;
   Runs runs = Runs::kOnMainLoop;
+  std::string family;  // the path family that added it
 };
 
 struct RouteMatch {
@@ -36,6 +37,8 @@ struct RouteMatch {
 
 class Router {
  public:
+  // Routes are tried in the order they were added. A route that an earlier one would always
+  // take (GET "/a/x" after GET "/a/:id") is a mistake in the table: it throws std::logic_error.
   void add(std::string method, const std::string& pattern, Handler handler,
            std::size_t max_body = kJsonBodyLimit, Runs runs = Runs::kOnMainLoop);
   // For handlers that hash or check passwords; they may touch only the stores and the mailer,
@@ -43,6 +46,10 @@ class Router {
   void add_slow(std::string method, const std::string& pattern, Handler handler) {
     add(std::move(method), pattern, std::move(handler), kJsonBodyLimit, Runs::kOnWorkerThread);
   }
+  // Routes added from now on belong to this path family. Two families never answer the same
+  // path under the same method, so the order the families are registered in cannot matter:
+  // a route that could take a path of another family's route throws std::logic_error.
+  void begin_family(std::string name) { family_ = std::move(name); }
   RouteMatch match(const std::string& method, const std::string& path) const;
   // Largest body any route at this path accepts (the cap applied while the body streams in).
   std::size_t body_limit(const std::string& path) const;
@@ -51,6 +58,7 @@ class Router {
 
  private:
   std::vector<Route> routes_;
+  std::string family_;
 };
 
 // Splits "/a/b%2Fc" into {"a", "b/c"}; empty segments are kept so "/a//b" never matches "/a/b".

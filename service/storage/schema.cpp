@@ -1,12 +1,16 @@
 #include "storage/schema.h"
 
+#include <iterator>
+#include <string>
+
 namespace velto::storage {
 
 namespace {
 
-// Later path families append their steps; a step never changes once released.
-constexpr const char* kSteps[] = {
-    R"sql(
+// A new table or column is a new step at the end; a step never changes once released, since
+// databases that already had it will not run it again.
+constexpr SchemaStep kSteps[] = {
+    {"001_accounts", R"sql(
     CREATE TABLE users (
       id TEXT PRIMARY KEY,
       email TEXT NOT NULL UNIQUE,
@@ -41,16 +45,16 @@ constexpr const char* kSteps[] = {
       purpose TEXT NOT NULL,
       expires_at INTEGER NOT NULL
     );
-    )sql",
-    R"sql(
+    )sql"},
+    {"002_mailed_codes", R"sql(
     CREATE TABLE one_time_codes (
       email TEXT PRIMARY KEY,
       code_hash TEXT NOT NULL,
       expires_at INTEGER NOT NULL,
       attempts INTEGER NOT NULL DEFAULT 0
     );
-    )sql",
-    R"sql(
+    )sql"},
+    {"003_second_factor_and_passkeys", R"sql(
     ALTER TABLE sessions ADD COLUMN sign_in_method TEXT NOT NULL DEFAULT 'email';
     ALTER TABLE sessions ADD COLUMN confirmed_at INTEGER;
     CREATE TABLE two_factor (
@@ -84,8 +88,8 @@ constexpr const char* kSteps[] = {
       created_at INTEGER NOT NULL
     );
     CREATE INDEX passkeys_by_user ON passkeys(user_id);
-    )sql",
-    R"sql(
+    )sql"},
+    {"004_workflows_tasks_contacts", R"sql(
     CREATE TABLE workflows (
       id TEXT PRIMARY KEY,
       user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -193,8 +197,8 @@ constexpr const char* kSteps[] = {
       created_at INTEGER NOT NULL
     );
     CREATE INDEX contact_requests_by_owner ON contact_requests(user_id, profile_id, status, created_at);
-    )sql",
-    R"sql(
+    )sql"},
+    {"005_agent_conversations", R"sql(
     CREATE TABLE agent_threads (
       profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
       thread_id TEXT NOT NULL,
@@ -225,8 +229,8 @@ constexpr const char* kSteps[] = {
       created_at INTEGER NOT NULL
     );
     CREATE INDEX agent_notes_by_profile ON agent_notes(profile_id, created_at);
-    )sql",
-    R"sql(
+    )sql"},
+    {"006_vault", R"sql(
     CREATE TABLE vault_folders (
       id TEXT PRIMARY KEY,
       user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -325,8 +329,8 @@ constexpr const char* kSteps[] = {
       preference TEXT NOT NULL,
       updated_at INTEGER NOT NULL
     );
-    )sql",
-    R"sql(
+    )sql"},
+    {"007_agent_helpers_deliverables_settings", R"sql(
     CREATE TABLE agent_subagents (
       child_id TEXT PRIMARY KEY,
       profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
@@ -369,20 +373,22 @@ constexpr const char* kSteps[] = {
       sealed_api_key TEXT,
       updated_at INTEGER NOT NULL
     );
-    )sql",
+    )sql"},
 };
 
 }  // namespace
 
+std::span<const SchemaStep> schema_steps() { return kSteps; }
+
 void migrate(Database& db) {
   Statement version_query = db.prepare("PRAGMA user_version");
   version_query.step();
-  std::int64_t version = version_query.integer(0);
-  constexpr std::int64_t latest = sizeof(kSteps) / sizeof(kSteps[0]);
-  for (std::int64_t step = version; step < latest; ++step) {
+  const std::int64_t had = version_query.integer(0);
+  const std::int64_t latest = static_cast<std::int64_t>(std::size(kSteps));
+  for (std::int64_t step = had; step < latest; ++step) {
     db.exec("BEGIN IMMEDIATE");
     try {
-      db.exec(kSteps[step]);
+      db.exec(kSteps[step].sql);
       db.exec(("PRAGMA user_version=" + std::to_string(step + 1)).c_str());
       db.exec("COMMIT");
     } catch (...) {

@@ -5,13 +5,13 @@
 #include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::tasks {
 
 namespace {
 
-using text::trimmed;
+using http::trimmed;
 
 using nlohmann::json;
 

@@ -6,6 +6,8 @@
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
+#include "tasks/task_create_route.h"
+#include "tasks/task_store.h"
 
 namespace velto::tasks {
 
@@ -92,7 +94,9 @@ http::Response list_tasks(TaskStore& tasks, const http::Request& request) {
 
 }  // namespace
 
-void register_task_routes(http::Router& router, TaskStore& tasks) {
+void register_task_routes(http::Router& router, app::ServiceContext& context) {
+  TaskStore& tasks = context.tasks;
+  register_task_create_route(router, tasks, context.users);
   router.add("GET", "/v1/agent/tasks", [&tasks](http::Request& request) { return list_tasks(tasks, request); });
 }
 

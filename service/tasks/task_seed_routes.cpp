@@ -4,6 +4,7 @@
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
+#include "tasks/task_store.h"
 
 namespace velto::tasks {
 
@@ -77,7 +78,9 @@ nlohmann::json store(TaskStore& tasks, const Owner& owner, TaskDraft& draft) {
 
 }  // namespace
 
-void register_task_seed_routes(http::Router& router, const auth::AccessTokens& tokens, TaskStore& tasks) {
+void register_task_seed_routes(http::Router& router, app::ServiceContext& context) {
+  const auth::AccessTokens& tokens = context.access_tokens;
+  TaskStore& tasks = context.tasks;
   router.add("POST", "/dev/seed/tasks", [&tokens, &tasks](http::Request& request) {
     const Owner owner = dev::seeding_caller(request, tokens);
     const nlohmann::json body = dev::seed_body(request);

@@ -3,7 +3,7 @@
 #include <glib.h>
 
 #include "http/http_error.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::vault {
 
@@ -34,7 +34,7 @@ std::string without_direction_controls(const std::string& text) {
 std::string checked_name(const std::string& raw, const std::string& label) {
   if (!g_utf8_validate(raw.data(), static_cast<gssize>(raw.size()), nullptr))
     throw http::bad_request(label + " is not valid text.", "INVALID_NAME");
-  std::string name = text::trimmed(without_direction_controls(raw));
+  std::string name = http::trimmed(without_direction_controls(raw));
   if (name.empty()) throw http::bad_request(label + " is required.", "INVALID_NAME");
   if (name.size() > kMaxNameBytes)
     throw http::bad_request(label + " must be at most 255 characters.", "INVALID_NAME");

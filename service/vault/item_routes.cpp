@@ -55,7 +55,7 @@ std::string declared_type(const nlohmann::json& metadata, const std::string& kin
 }
 
 void check_size(const Vault& vault, std::size_t size) {
-  if (static_cast<std::int64_t>(size) > vault.settings.max_file_bytes)
+  if (static_cast<std::int64_t>(size) > vault.options.max_file_bytes)
     throw http::HttpError(413, "FILE_TOO_LARGE", "This file is larger than your vault accepts.");
 }
 
@@ -143,7 +143,7 @@ void register_item_routes(http::Router& router, Vault& vault) {
     http::Response reply;
     reply.content_type = item.content_type;
     if (is_secret_kind(item.kind)) {
-      auto bytes = vault.payloads.read(item.id, true, vault.settings.max_file_bytes);
+      auto bytes = vault.payloads.read(item.id, true, vault.options.max_file_bytes);
       if (!bytes) throw std::runtime_error("sealed payload of " + item.id + " cannot be opened");
       reply.body = std::move(*bytes);
       reply.with_header("Cache-Control", "no-store");

@@ -6,7 +6,7 @@
 #include "vault/item_intake.h"
 #include "vault/owned_records.h"
 #include "vault/vault_routes.h"
-#include "text/trimmed.h"
+#include "http/trimmed.h"
 
 namespace velto::vault {
 
@@ -32,7 +32,7 @@ void register_organization_routes(http::Router& router, Vault& vault) {
 
   router.add("PUT", "/v1/data/organization/preference", [&vault](http::Request& request) {
     http::JsonBody body(request);
-    const std::string preference = text::trimmed(body.optional_string("preference", "Preference").value_or(""));
+    const std::string preference = http::trimmed(body.optional_string("preference", "Preference").value_or(""));
     if (g_utf8_strlen(preference.c_str(), static_cast<gssize>(preference.size())) >
         static_cast<glong>(kMaxPreferenceChars))
       throw http::bad_request("Your filing preference can be at most 2000 characters.", "PREFERENCE_TOO_LONG");

@@ -48,21 +48,21 @@ std::string text_field(const nlohmann::json& request, const char* field, const s
 }
 
 // A session from one request object, checked against the limits; nothing is stored yet.
-UploadSession session_from(const nlohmann::json& request, const Owner& owner, const VaultSettings& settings) {
+UploadSession session_from(const nlohmann::json& request, const Owner& owner, const VaultOptions& options) {
   if (!request.is_object()) throw http::bad_request("Each upload must be an object.", "INVALID_FIELD");
   UploadSession s;
   s.file_name = checked_name(text_field(request, "file_name", "File name"), "File name");
   s.file_size = whole_number(request, "file_size", "File size");
   if (s.file_size < 0) throw http::bad_request("File size cannot be negative.", "INVALID_FIELD");
-  if (s.file_size > settings.max_file_bytes)
+  if (s.file_size > options.max_file_bytes)
     throw http::HttpError(413, "FILE_TOO_LARGE",
-                          s.file_name + " is larger than the " + megabytes(settings.max_file_bytes) + " limit.");
+                          s.file_name + " is larger than the " + megabytes(options.max_file_bytes) + " limit.");
   s.kind = request.contains("kind") ? text_field(request, "kind", "Kind") : "file";
   if (s.kind != "file") throw http::bad_request("Only files can be uploaded in chunks.", "INVALID_FIELD");
-  s.chunk_size = request.contains("chunk_size") ? whole_number(request, "chunk_size", "Chunk size") : settings.chunk_size;
-  if (s.chunk_size < kMinChunkSize || s.chunk_size > settings.chunk_size)
+  s.chunk_size = request.contains("chunk_size") ? whole_number(request, "chunk_size", "Chunk size") : options.chunk_size;
+  if (s.chunk_size < kMinChunkSize || s.chunk_size > options.chunk_size)
     throw http::bad_request("Chunk size must be from " + std::to_string(kMinChunkSize) + " to " +
-                                std::to_string(settings.chunk_size) + " bytes.",
+                                std::to_string(options.chunk_size) + " bytes.",
                             "INVALID_CHUNK_SIZE");
   s.checksum_sha256 = text_field(request, "checksum_sha256", "Checksum");
   if (!is_sha256_hex(s.checksum_sha256))
@@ -110,7 +110,7 @@ nlohmann::json finalize(Vault& vault, const Owner& owner, const std::string& ses
   require_session(vault, owner, session_id);
   if (!vault.finalizing.try_begin(session_id)) throw finalize_in_progress();
   FinalizeHold hold(vault.finalizing, session_id);
-  if (vault.settings.finalize_delay_ms > 0) g_usleep(static_cast<gulong>(vault.settings.finalize_delay_ms) * 1000);
+  if (vault.options.finalize_delay_ms > 0) g_usleep(static_cast<gulong>(vault.options.finalize_delay_ms) * 1000);
   // Read again under the hold: a cancel may have come first.
   const UploadSession session = require_session(vault, owner, session_id);
   if (session.status == "finalized") {
@@ -170,7 +170,7 @@ nlohmann::json finalize(Vault& vault, const Owner& owner, const std::string& ses
 void register_upload_routes(http::Router& router, Vault& vault) {
   router.add("POST", "/v1/vault/uploads", [&vault](http::Request& request) {
     http::JsonBody body(request);
-    UploadSession session = session_from(body.object(), owner_of(request), vault.settings);
+    UploadSession session = session_from(body.object(), owner_of(request), vault.options);
     vault.sessions.insert(session);
     return http::Response::envelope(reply_for(vault, session), 201);
   });
@@ -179,13 +179,13 @@ void register_upload_routes(http::Router& router, Vault& vault) {
     http::JsonBody body(request);
     const nlohmann::json& files = body.raw("files");
     if (!files.is_array() || files.empty()) throw http::bad_request("Files must be a list of uploads.", "INVALID_FIELD");
-    if (static_cast<int>(files.size()) > vault.settings.max_batch_files)
-      throw http::bad_request("You can upload up to " + std::to_string(vault.settings.max_batch_files) +
+    if (static_cast<int>(files.size()) > vault.options.max_batch_files)
+      throw http::bad_request("You can upload up to " + std::to_string(vault.options.max_batch_files) +
                                   " files at once.",
                               "TOO_MANY_FILES");
     // All checked before any is stored: a refused batch leaves no half of itself behind.
     std::vector<UploadSession> sessions;
-    for (const auto& file : files) sessions.push_back(session_from(file, owner_of(request), vault.settings));
+    for (const auto& file : files) sessions.push_back(session_from(file, owner_of(request), vault.options));
     nlohmann::json out = nlohmann::json::array();
     for (const UploadSession& session : sessions) {
       vault.sessions.insert(session);
@@ -212,7 +212,7 @@ void register_upload_routes(http::Router& router, Vault& vault) {
     vault.chunks.write(session.id, index, request.body);
     vault.sessions.touch(session.id);
     return http::Response::envelope(reply_for(vault, session));
-  }, static_cast<std::size_t>(vault.settings.chunk_size));
+  }, static_cast<std::size_t>(vault.options.chunk_size));
 
   // Assembly and hashing of a large file take a while: off the main loop, so other
   // requests (and a second finalize, which gets 409) are answered meanwhile.

@@ -7,8 +7,8 @@
 namespace velto::vault {
 
 Vault::Vault(storage::Database& db, const std::filesystem::path& data_dir, const crypto::SecretBox& box,
-             const VaultSettings& s)
-    : settings(s),
+             const VaultOptions& s)
+    : options(s),
       payloads(data_dir, box),
       chunks(data_dir),
       items(db),

@@ -1,5 +1,5 @@
 #pragma once
-// Everything the Vault routes work with: its settings, the content files, the stores, the
+// Everything the Vault routes work with: its options, the content files, the stores, the
 // finalize guard and the background indexer and session sweep. Built once by ServiceApp.
 
 #include <glib.h>
@@ -19,14 +19,14 @@
 #include "vault/share_store.h"
 #include "vault/upload_chunks.h"
 #include "vault/upload_sessions.h"
-#include "vault/vault_settings.h"
+#include "vault/vault_options.h"
 
 namespace velto::vault {
 
 class Vault {
  public:
   Vault(storage::Database& db, const std::filesystem::path& data_dir, const crypto::SecretBox& box,
-        const VaultSettings& settings);
+        const VaultOptions& options);
   ~Vault();
   Vault(const Vault&) = delete;
   Vault& operator=(const Vault&) = delete;
@@ -34,7 +34,7 @@ class Vault {
   // Removes expired upload sessions with their chunks (not one being finalized).
   void sweep_expired_sessions();
 
-  const VaultSettings& settings;
+  const VaultOptions& options;
   ItemPayloads payloads;
   UploadChunks chunks;
   ItemStore items;

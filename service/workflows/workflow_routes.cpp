@@ -4,6 +4,9 @@
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
+#include "workflows/page_source_routes.h"
+#include "workflows/run_store.h"
+#include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
@@ -45,7 +48,12 @@ http::Response list_workflows(WorkflowStore& workflows, const http::Request& req
 
 }  // namespace
 
-void register_workflow_routes(http::Router& router, WorkflowStore& workflows, RunStore& runs) {
+void register_workflow_routes(http::Router& router, app::ServiceContext& context) {
+  WorkflowStore& workflows = context.workflows;
+  RunStore& runs = context.runs;
+  // Literal paths under /v1/agent/workflows/ come before "/workflows/:id", which would
+  // otherwise take them (the router refuses the other order).
+  register_page_source_routes(router, workflows);
   router.add("GET", "/v1/agent/workflows",
              [&workflows](http::Request& request) { return list_workflows(workflows, request); });
   router.add("GET", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {

@@ -1,14 +1,12 @@
 #pragma once
-// /v1/agent/workflows and /v1/agent/runs: the profile's workflows, one workflow, its runs
-// and the runs waiting for a person. Other literal paths under /v1/agent/workflows/ must be
-// registered before these, or "/workflows/:id" takes them.
+// The workflows family: /v1/agent/workflows and /v1/agent/runs (the profile's workflows, one
+// workflow, its runs and the runs waiting for a person) and the workflows that serve a page.
 
+#include "app/service_context.h"
 #include "http/router.h"
-#include "workflows/run_store.h"
-#include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
-void register_workflow_routes(http::Router& router, WorkflowStore& workflows, RunStore& runs);
+void register_workflow_routes(http::Router& router, app::ServiceContext& context);
 
 }  // namespace velto::workflows

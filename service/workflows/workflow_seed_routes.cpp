@@ -7,6 +7,8 @@
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
+#include "workflows/run_store.h"
+#include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
@@ -99,8 +101,10 @@ nlohmann::json seeded_reply(const Workflow& workflow, const std::vector<Workflow
 
 }  // namespace
 
-void register_workflow_seed_routes(http::Router& router, const auth::AccessTokens& tokens, WorkflowStore& workflows,
-                                   RunStore& runs) {
+void register_workflow_seed_routes(http::Router& router, app::ServiceContext& context) {
+  const auth::AccessTokens& tokens = context.access_tokens;
+  WorkflowStore& workflows = context.workflows;
+  RunStore& runs = context.runs;
   router.add("POST", "/dev/seed/workflows", [&tokens, &workflows, &runs](http::Request& request) {
     const Owner owner = dev::seeding_caller(request, tokens);
     const nlohmann::json body = dev::seed_body(request);

@@ -3,14 +3,11 @@
 // and runs into the calling account's active profile, so tests can fill the lists before
 // the interface can create them.
 
-#include "auth/access_tokens.h"
+#include "app/service_context.h"
 #include "http/router.h"
-#include "workflows/run_store.h"
-#include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
-void register_workflow_seed_routes(http::Router& router, const auth::AccessTokens& tokens, WorkflowStore& workflows,
-                                   RunStore& runs);
+void register_workflow_seed_routes(http::Router& router, app::ServiceContext& context);
 
 }  // namespace velto::workflows

@@ -6,7 +6,7 @@
 #include "app/service_context.h"
 #include "http/router.h"
 
-namespace velto::avatars {
+namespace velto::auth {
 
 inline constexpr std::size_t kMaxAvatarBytes = 2 * 1024 * 1024;
 
@@ -15,4 +15,4 @@ void register_avatar_routes(http::Router& router, app::ServiceContext& context);
 // Whether `name` is a file name this module could have made ("<ULID>.<jpg|png|webp>").
 bool is_avatar_file_name(const std::string& name);
 
-}  // namespace velto::avatars
+}  // namespace velto::auth

@@ -12,7 +12,7 @@
 
 namespace velto::agent {
 
-void register_agent_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
-                           AgentStartup& startup);
+void register_history_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
+                             AgentStartup& startup);
 
 }  // namespace velto::agent

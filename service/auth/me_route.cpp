@@ -1,8 +1,8 @@
-#include "v1/me_routes.h"
+#include "auth/me_route.h"
 
-namespace velto::v1 {
+namespace velto::auth {
 
-void register_me_routes(http::Router& router) {
+void register_me_route(http::Router& router) {
   router.add("GET", "/v1/me", [](http::Request& request) {
     // The server's token gate has run for every /v1 path, so `access` is set here.
     const http::AccessClaims& who = *request.access;
@@ -10,4 +10,4 @@ void register_me_routes(http::Router& router) {
   });
 }
 
-}  // namespace velto::v1
+}  // namespace velto::auth

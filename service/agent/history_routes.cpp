@@ -1,4 +1,4 @@
-#include "agent/agent_routes.h"
+#include "agent/history_routes.h"
 
 #include <charconv>
 
@@ -24,8 +24,8 @@ std::int64_t whole_number(const http::Request& request, const char* name, std::i
 
 }  // namespace
 
-void register_agent_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
-                           AgentStartup& startup) {
+void register_history_routes(http::Router& router, ThreadStore& threads, auth::ProfileStore& profiles,
+                             AgentStartup& startup) {
   router.add("GET", "/api/agent/config", [&profiles, &startup](http::Request& request) {
     const auto& who = agent_caller(request, profiles);
     // The local agent is always provisioned; while it "starts" the chat still connects and

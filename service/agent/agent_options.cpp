@@ -1,4 +1,4 @@
-#include "agent/agent_settings.h"
+#include "agent/agent_options.h"
 
 #include <charconv>
 
@@ -22,23 +22,23 @@ bool is_agent_flag(const std::string& flag) {
          flag == "--agent-max-turns";
 }
 
-bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
+bool apply_agent_flag(const std::string& flag, const std::string& value, AgentOptions& options,
                       std::string& error) {
   if (!is_agent_flag(flag)) return false;
   if (flag == "--agent-scenarios") {
-    settings.scenarios_dir = value;
+    options.scenarios_dir = value;
   } else if (flag == "--agent-start-ms") {
-    if (!parse_int(value, 0, 600000, settings.start_delay_ms)) error = "--agent-start-ms must be 0 to 600000.";
+    if (!parse_int(value, 0, 600000, options.start_delay_ms)) error = "--agent-start-ms must be 0 to 600000.";
   } else if (flag == "--agent-pacing-ms") {
-    if (!parse_int(value, 0, 10000, settings.pacing_ms)) error = "--agent-pacing-ms must be 0 to 10000.";
+    if (!parse_int(value, 0, 10000, options.pacing_ms)) error = "--agent-pacing-ms must be 0 to 10000.";
   } else if (flag == "--agent-link-seconds") {
-    if (!parse_int(value, 1, 30 * 24 * 3600, settings.link_lifetime_seconds))
+    if (!parse_int(value, 1, 30 * 24 * 3600, options.link_lifetime_seconds))
       error = "--agent-link-seconds must be 1 to 2592000.";
   } else if (flag == "--agent-max-thread-turns") {
-    if (!parse_int(value, 1, 1000, settings.max_turns_per_thread)) error = "--agent-max-thread-turns must be 1 to 1000.";
+    if (!parse_int(value, 1, 1000, options.max_turns_per_thread)) error = "--agent-max-thread-turns must be 1 to 1000.";
   } else if (flag == "--agent-max-turns") {
-    if (!parse_int(value, 1, 10000, settings.max_turns_per_user)) error = "--agent-max-turns must be 1 to 10000.";
-  } else if (!parse_int(value, 1, 1000, settings.max_sockets_per_user)) {
+    if (!parse_int(value, 1, 10000, options.max_turns_per_user)) error = "--agent-max-turns must be 1 to 10000.";
+  } else if (!parse_int(value, 1, 1000, options.max_sockets_per_user)) {
     error = "--agent-max-sockets must be 1 to 1000.";
   }
   return true;

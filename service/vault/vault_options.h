@@ -8,7 +8,7 @@
 
 namespace velto::vault {
 
-struct VaultSettings {
+struct VaultOptions {
   std::int64_t max_file_bytes = 100LL * 1024 * 1024;
   int max_batch_files = 10;
   // The largest chunk a session may use; also the chunk routes' body cap.
@@ -27,7 +27,7 @@ inline constexpr std::int64_t kMinChunkSize = 64 * 1024;
 
 bool is_vault_flag(const std::string& flag);
 // Applies one flag; the reason it was refused, or nothing.
-std::optional<std::string> apply_vault_flag(const std::string& flag, const std::string& value, VaultSettings& settings);
+std::optional<std::string> apply_vault_flag(const std::string& flag, const std::string& value, VaultOptions& options);
 
 extern const char* const kVaultFlagsUsage;
 

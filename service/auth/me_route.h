@@ -4,8 +4,8 @@
 
 #include "http/router.h"
 
-namespace velto::v1 {
+namespace velto::auth {
 
-void register_me_routes(http::Router& router);
+void register_me_route(http::Router& router);
 
-}  // namespace velto::v1
+}  // namespace velto::auth

@@ -1,16 +1,16 @@
-#include "avatars/avatar_routes.h"
+#include "auth/avatar_routes.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "auth/session_lookup.h"
-#include "avatars/image_type.h"
+#include "auth/image_type.h"
 #include "crypto/ulid.h"
 #include "http/form_body.h"
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 
-namespace velto::avatars {
+namespace velto::auth {
 
 namespace {
 
@@ -34,7 +34,7 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 http::Response upload(app::ServiceContext& ctx, http::Request& request) {
-  const auth::SignedIn who = auth::require_signed_in(request, ctx.sessions, ctx.users);
+  const SignedIn who = require_signed_in(request, ctx.sessions, ctx.users);
   auto bytes = http::multipart_field(request, "file");
   if (!bytes) throw http::bad_request("Choose a photo to upload.", "MISSING_FILE");
   if (bytes->empty()) throw http::bad_request("Choose a valid image file.", "INVALID_IMAGE");
@@ -53,8 +53,8 @@ http::Response upload(app::ServiceContext& ctx, http::Request& request) {
     std::error_code ignored;
     if (is_avatar_file_name(old)) std::filesystem::remove(avatar_folder(ctx) / old, ignored);
   }
-  auth::User updated = *ctx.users.find_by_id(who.user.id);
-  return http::Response::json({{"imageUrl", image}, {"user", auth::user_json(updated)}});
+  User updated = *ctx.users.find_by_id(who.user.id);
+  return http::Response::json({{"imageUrl", image}, {"user", user_json(updated)}});
 }
 
 http::Response serve(app::ServiceContext& ctx, http::Request& request) {
@@ -84,4 +84,4 @@ void register_avatar_routes(http::Router& router, app::ServiceContext& ctx) {
   router.add("GET", "/avatars/:file", [&ctx](http::Request& r) { return serve(ctx, r); });
 }
 
-}  // namespace velto::avatars
+}  // namespace velto::auth

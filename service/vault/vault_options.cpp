@@ -1,4 +1,4 @@
-#include "vault/vault_settings.h"
+#include "vault/vault_options.h"
 
 #include <charconv>
 
@@ -40,7 +40,7 @@ const char* const kVaultFlagsUsage =
 
 bool is_vault_flag(const std::string& flag) { return find_flag(flag) != nullptr; }
 
-std::optional<std::string> apply_vault_flag(const std::string& name, const std::string& value, VaultSettings& settings) {
+std::optional<std::string> apply_vault_flag(const std::string& name, const std::string& value, VaultOptions& options) {
   const Flag* flag = find_flag(name);
   if (!flag) return "Unknown option " + name + ".";
   std::int64_t number = 0;
@@ -48,12 +48,12 @@ std::optional<std::string> apply_vault_flag(const std::string& name, const std::
   if (error != std::errc() || end != value.data() + value.size() || number < flag->min || number > flag->max)
     return name + " must be a whole number from " + std::to_string(flag->min) + " to " + std::to_string(flag->max) + ".";
   const std::string n = name;
-  if (n == "--max-file-bytes") settings.max_file_bytes = number;
-  else if (n == "--max-batch-files") settings.max_batch_files = static_cast<int>(number);
-  else if (n == "--chunk-bytes") settings.chunk_size = number;
-  else if (n == "--upload-session-ttl-seconds") settings.session_ttl_seconds = number;
-  else if (n == "--index-interval-ms") settings.index_interval_ms = static_cast<int>(number);
-  else settings.finalize_delay_ms = static_cast<int>(number);
+  if (n == "--max-file-bytes") options.max_file_bytes = number;
+  else if (n == "--max-batch-files") options.max_batch_files = static_cast<int>(number);
+  else if (n == "--chunk-bytes") options.chunk_size = number;
+  else if (n == "--upload-session-ttl-seconds") options.session_ttl_seconds = number;
+  else if (n == "--index-interval-ms") options.index_interval_ms = static_cast<int>(number);
+  else options.finalize_delay_ms = static_cast<int>(number);
   return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velto::text {
+namespace velto::http {
 
 inline std::string trimmed(std::string_view text) {
   constexpr std::string_view kBlank = " \t\r\n";
@@ -13,4 +13,4 @@ inline std::string trimmed(std::string_view text) {
   return std::string(text.substr(begin, text.find_last_not_of(kBlank) - begin + 1));
 }
 
-}  // namespace velto::text
+}  // namespace velto::http

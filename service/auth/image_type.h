@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace velto::avatars {
+namespace velto::auth {
 
 struct ImageType {
   const char* extension;     // "jpg", "png", "webp"
@@ -16,4 +16,4 @@ std::optional<ImageType> sniff_image_type(std::string_view bytes);
 // The type a stored avatar's extension stands for.
 std::optional<ImageType> image_type_for_extension(std::string_view extension);
 
-}  // namespace velto::avatars
+}  // namespace velto::auth

@@ -9,7 +9,7 @@
 
 namespace velto::agent {
 
-struct AgentSettings {
+struct AgentOptions {
   std::filesystem::path scenarios_dir;  // empty: built-in scenarios only
   int start_delay_ms = 0;               // "waiting" before the first session of a profile
   int pacing_ms = 40;                   // pause between two streamed events of a turn
@@ -23,7 +23,7 @@ struct AgentSettings {
 
 // Applies one "--agent-…" flag. Returns false when `flag` is not one of ours; sets `error`
 // (and returns true) when it is ours but the value is refused.
-bool apply_agent_flag(const std::string& flag, const std::string& value, AgentSettings& settings,
+bool apply_agent_flag(const std::string& flag, const std::string& value, AgentOptions& options,
                       std::string& error);
 bool is_agent_flag(const std::string& flag);
 

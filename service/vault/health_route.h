@@ -3,10 +3,10 @@
 // file queue reads before it accepts any file (the limits the upload routes enforce).
 
 #include "http/router.h"
-#include "vault/vault_settings.h"
+#include "vault/vault_options.h"
 
-namespace velto::health {
+namespace velto::vault {
 
-void register_health_routes(http::Router& router, const vault::VaultSettings& vault);
+void register_health_route(http::Router& router, const VaultOptions& options);
 
-}  // namespace velto::health
+}  // namespace velto::vault

@@ -1,6 +1,6 @@
-#include "avatars/image_type.h"
+#include "auth/image_type.h"
 
-namespace velto::avatars {
+namespace velto::auth {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::optional<ImageType> image_type_for_extension(std::string_view extension) {
   return std::nullopt;
 }
 
-}  // namespace velto::avatars
+}  // namespace velto::auth

@@ -6,7 +6,7 @@
 
 namespace velto::auth {
 
-struct AuthSettings {
+struct AuthOptions {
   std::int64_t code_lifetime_ms = 5 * 60 * 1000;
   int code_max_attempts = 3;
   int code_sends_per_window = 5;
