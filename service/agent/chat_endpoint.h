@@ -9,6 +9,7 @@
 #include <libsoup/soup.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "agent/socket_faults.h"
 #include "agent/socket_limit.h"
 #include "agent/thread_runner.h"
+#include "agent/thread_store.h"
 #include "auth/access_tokens.h"
 #include "auth/profile_store.h"
 
@@ -46,6 +48,11 @@ class ChatEndpoint {
   void answer_upgrade(SoupServerMessage* msg, const char* path, GHashTable* query);
   void accept(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void bind(ChatSocket& socket, const std::string& thread_id, bool incognito);
+  // A profile still in onboarding has its home conversation opened by the agent: the welcome
+  // over the chat waits for the agent's first words, and a new user has not written yet. Once
+  // only, as the greeting is stored and the thread then has messages.
+  bool agent_speaks_first(const ChatIdentity& who, const std::string& thread_id,
+                          const std::optional<ThreadSummary>& stored);
   ThreadRunner& runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito);
   void thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working);
   // Turns running or waiting on all of the user's threads, whichever profile.
