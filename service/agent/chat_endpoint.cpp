@@ -118,9 +118,11 @@ bool ChatEndpoint::thread_busy(const std::string& profile_id, const std::string&
 
 void ChatEndpoint::bind(ChatSocket& socket, const std::string& thread_id, bool incognito) {
   std::optional<ThreadSummary> stored;
+  bool greet = false;
   if (!incognito) {
     try {
       stored = context_.threads.find(socket.who().profile_id, thread_id);
+      greet = agent_speaks_first(socket.who(), thread_id, stored);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "agent: could not read a conversation: %s\n", error.what());
       socket.close(1011, "Could not open the conversation.");
@@ -129,6 +131,15 @@ void ChatEndpoint::bind(ChatSocket& socket, const std::string& thread_id, bool i
   }
   ThreadRunner& runner = runner_for(socket.who(), thread_id, incognito);
   socket.ready(runner, stored.has_value(), stored ? stored->message_count : 0);
+  // After the socket has joined, so it hears the greeting from its first word.
+  if (greet && socket.runner() == &runner) runner.open_conversation();
+}
+
+bool ChatEndpoint::agent_speaks_first(const ChatIdentity& who, const std::string& thread_id,
+                                      const std::optional<ThreadSummary>& stored) {
+  if (thread_id != "home" || (stored && stored->message_count > 0)) return false;
+  const auto profile = profiles_.find(who.user_id, who.profile_id);
+  return profile && !profile->onboarding_completed_at;
 }
 
 ThreadRunner& ChatEndpoint::runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito) {

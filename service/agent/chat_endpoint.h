@@ -9,6 +9,7 @@
 #include <glib.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,6 +21,7 @@
 #include "agent/socket_faults.h"
 #include "agent/socket_limit.h"
 #include "agent/thread_runner.h"
+#include "agent/thread_store.h"
 #include "auth/access_tokens.h"
 #include "auth/profile_store.h"
 #include "http/web_socket.h"
@@ -48,6 +50,11 @@ class ChatEndpoint {
   std::optional<http::Response> admit(http::Request& request);
   void accept(std::unique_ptr<http::WebSocket> connection, const http::Request& request);
   void bind(ChatSocket& socket, const std::string& thread_id, bool incognito);
+  // A profile still in onboarding has its home conversation opened by the agent: the welcome
+  // over the chat waits for the agent's first words, and a new user has not written yet. Once
+  // only, as the greeting is stored and the thread then has messages.
+  bool agent_speaks_first(const ChatIdentity& who, const std::string& thread_id,
+                          const std::optional<ThreadSummary>& stored);
   ThreadRunner& runner_for(const ChatIdentity& who, const std::string& thread_id, bool incognito);
   void thread_activity(const ChatIdentity& who, const std::string& thread_id, bool working);
   // Turns running or waiting on all of the user's threads, whichever profile.

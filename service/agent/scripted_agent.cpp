@@ -28,6 +28,15 @@ std::string trimmed(const std::string& text, const char* extra = "") {
 
 std::int64_t estimate_tokens(const std::string& text) { return 200 + static_cast<std::int64_t>(text.size()) / 4; }
 
+// The agent's abilities as a Markdown list, with the words that ask for each.
+constexpr const char* kWhatICanDo =
+    "- find things in your notes and files (\"find …\")\n"
+    "- remember a note for you (\"remember …\")\n"
+    "- email you once you approve (\"email me …\")\n"
+    "- make a report or a CSV export for you to download (\"make a report\")\n";
+
+constexpr const char* kSuggestions[] = {"Find my notes", "Remember that I like tea", "Show me some code"};
+
 constexpr int kItemsFound = 5;
 constexpr std::size_t kQuotedBytes = 400;
 
@@ -302,17 +311,12 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
     plan_text = "1. Write the example in Python and in the shell.";
   } else {
     work = reply_steps("## About \"" + first_words(text, 8) +
-                           "\"\n\nThis is the **local Velto agent**. It answers from a script, but it can:\n\n"
-                           "- find things in your notes and files (\"find …\")\n"
-                           "- remember a note for you (\"remember …\")\n"
-                           "- email you once you approve (\"email me …\")\n"
-                           "- make a report or a CSV export for you to download (\"make a report\")\n\n"
-                           "```text\nYou said: " + text + "\n```\n",
+                           "\"\n\nThis is the **local Velto agent**. It answers from a script, but it can:\n\n" +
+                           kWhatICanDo + "\n```text\nYou said: " + text + "\n```\n",
                        true);
     plan_text = "1. Answer your message.";
   }
-  work.push_back(event({{"type", "followups"},
-                        {"suggestions", {"Find my notes", "Remember that I like tea", "Show me some code"}}}));
+  work.push_back(event({{"type", "followups"}, {"suggestions", kSuggestions}}));
   work.push_back(done());
 
   const TurnPreferences preferences = preferences_for(request.profile_id);
@@ -340,6 +344,21 @@ TurnPlan ScriptedAgent::plan_for(const AgentRequest& request) {
     steps.push_back(done());
     return steps;
   };
+  return plan;
+}
+
+TurnPlan ScriptedAgent::opening(const AgentRequest& request) {
+  const std::string name = first_words(request.user_name, 1);
+  const std::string greeting = (name.empty() ? std::string("Hi there!") : "Hi " + name + "!") +
+                               " I am Velto, your assistant. I can:\n\n" + kWhatICanDo +
+                               "\nWhat would you like to start with? Write it below.";
+  TurnPlan plan;
+  plan.model = preferences_for(request.profile_id).model;
+  plan.input_tokens = estimate_tokens("");
+  plan.steps.push_back(event({{"type", "status"}, {"status", "thinking"}}));
+  for (Step& step : reply_steps(greeting, false)) plan.steps.push_back(std::move(step));
+  plan.steps.push_back(event({{"type", "followups"}, {"suggestions", kSuggestions}}));
+  plan.steps.push_back(done());
   return plan;
 }
 

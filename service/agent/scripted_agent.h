@@ -41,6 +41,7 @@ struct AgentRequest {
   std::string user_id;
   std::string profile_id;
   std::string user_email;
+  std::string user_name;
   std::string thread_id;
   bool incognito = false;  // nothing of the turn may be kept: no files made, no helpers
 };
@@ -63,6 +64,9 @@ class ScriptedAgent {
   ScriptedAgent(AgentTools tools, const int& pacing_ms) : tools_(std::move(tools)), pacing_ms_(pacing_ms) {}
 
   TurnPlan plan_for(const AgentRequest& request);
+  // The first words of a new user's home conversation, before they have written anything:
+  // a greeting by their first name, what the agent can do, and an invitation to ask.
+  TurnPlan opening(const AgentRequest& request);
   // "continue" after a turn stopped at its step or time limit.
   TurnPlan carry_on(const AgentRequest& request);
 

@@ -70,7 +70,7 @@ void ThreadRunner::message(ChatSocket& from, const std::string& id, const std::s
   // can no longer be lost; a repeat is acknowledged again but never stored or answered twice.
   from.send({{"type", "received"}, {"id", id}});
   if (!fresh) return;
-  queue_.push_back({content, plan_mode, false});
+  queue_.push_back({content, plan_mode});
   if (!turn_) start_next();
 }
 
@@ -96,7 +96,7 @@ void ThreadRunner::steer(ChatSocket& from, const std::string& id, const std::str
   }
   if (store_user_message(id, content, false)) {
     emit({{"type", "steered"}, {"id", id}, {"content", content}});
-    queue_.push_back({content, plan_mode, false});
+    queue_.push_back({content, plan_mode});
     start_next();
   } else {
     emit({{"type", "steered"}, {"id", id}, {"content", content}});
@@ -112,8 +112,14 @@ void ThreadRunner::carry_on(ChatSocket& from, bool plan_mode) {
     from.send(too_many_turns());
     return;
   }
-  queue_.push_back({"continue", plan_mode, true});
+  queue_.push_back({"continue", plan_mode, Pending::Kind::kCarryOn});
   if (!turn_) start_next();
+}
+
+void ThreadRunner::open_conversation() {
+  if (working() || !room_for_turn()) return;
+  queue_.push_back({"", false, Pending::Kind::kOpening});
+  start_next();
 }
 
 void ThreadRunner::start_next() {
@@ -128,14 +134,16 @@ void ThreadRunner::start_next() {
   request.thread_id = thread_id_;
   request.incognito = incognito_;
   TurnPlan plan;
-  if (next.carry_on) {
+  const Scenario* scenario = next.kind == Pending::Kind::kMessage ? context_.scenarios.match(next.text) : nullptr;
+  if (next.kind == Pending::Kind::kCarryOn) {
     plan = context_.agent.carry_on(request);
-  } else if (const Scenario* scenario = context_.scenarios.match(next.text)) {
+  } else if (scenario) {
     plan.steps = scenario_steps(*scenario);
   } else {
     auto user = context_.users.find_by_id(who_.user_id);
     request.user_email = user ? user->email : "";
-    plan = context_.agent.plan_for(request);
+    request.user_name = user ? user->name : "";
+    plan = next.kind == Pending::Kind::kOpening ? context_.agent.opening(request) : context_.agent.plan_for(request);
   }
   TurnStorage storage;
   if (!incognito_) storage = {&context_.threads, who_.profile_id, thread_id_};
@@ -176,7 +184,7 @@ void ThreadRunner::turn_ended() {
     }
     if (!store_user_message(id, content, false)) continue;
     emit({{"type", "steered"}, {"id", id}, {"content", content}});
-    queue_.push_back({content, false, false});
+    queue_.push_back({content, false});
   }
   if (!queue_.empty()) {
     start_next();

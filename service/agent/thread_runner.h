@@ -46,6 +46,8 @@ class ThreadRunner : public TurnOutput {
   void steer(ChatSocket& from, const std::string& id, const std::string& content, bool plan_mode);
   void unsteer(const std::string& id);
   void carry_on(ChatSocket& from, bool plan_mode);
+  // The agent speaks first: one opening turn, unless the thread already has work.
+  void open_conversation();
 
   // TurnOutput
   void emit(const nlohmann::json& event) override;
@@ -55,9 +57,10 @@ class ThreadRunner : public TurnOutput {
 
  private:
   struct Pending {
+    enum class Kind { kMessage, kCarryOn, kOpening };
     std::string text;
     bool plan_mode = false;
-    bool carry_on = false;
+    Kind kind = Kind::kMessage;
   };
 
   bool store_user_message(const std::string& id, const std::string& content, bool voice);

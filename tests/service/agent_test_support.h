@@ -33,10 +33,12 @@ struct ChatAccount {
   std::string token;
 };
 
-inline ChatAccount chat_account(const ServiceProcess& service) {
+// Through onboarding unless asked otherwise: most tests want the agent to wait for their words.
+inline ChatAccount chat_account(const ServiceProcess& service, bool onboarded = true) {
   static std::atomic<int> counter{0};
   ChatAccount out;
   out.account = verified_account(service, "chat" + std::to_string(++counter) + "@example.com");
+  if (onboarded) finish_onboarding(service, out.account);
   out.token = vault_token(service, out.account.session_token);
   return out;
 }

@@ -30,6 +30,15 @@ std::string vault_token(const ServiceProcess& service, const std::string& sessio
   return reply.json()["token"];
 }
 
+void finish_onboarding(const ServiceProcess& service, const Account& account) {
+  Reply listed = get(service.api() + "/api/auth/profiles", bearer(account.session_token));
+  if (listed.status != 200) throw std::runtime_error("profiles not listed: " + listed.body);
+  const std::string profile = listed.json()["activeProfileId"];
+  Reply done = send("POST", service.api() + "/api/auth/profiles/" + profile + "/onboarded", "",
+                    bearer(account.session_token));
+  if (done.status != 200) throw std::runtime_error("onboarding not finished: " + done.body);
+}
+
 }  // namespace velto::test
 
 namespace velto::test {

@@ -24,6 +24,10 @@ Account verified_account(const ServiceProcess& service, const std::string& email
 
 std::string vault_token(const ServiceProcess& service, const std::string& session_token);
 
+// Marks the account's active profile as through onboarding, as "Skip for now" does: the agent
+// then waits for the user to write first instead of opening the home conversation itself.
+void finish_onboarding(const ServiceProcess& service, const Account& account);
+
 }  // namespace velto::test
 
 namespace velto::test {

@@ -17,6 +17,7 @@ VaultUser vault_user(const ServiceProcess& service, const std::string& email) {
   VaultUser user;
   user.service = &service;
   user.account = verified_account(service, email);
+  finish_onboarding(service, user.account);
   user.token = vault_token(service, user.account.session_token);
   return user;
 }

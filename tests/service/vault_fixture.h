@@ -23,6 +23,7 @@ struct VaultUser {
   Reply get(const std::string& path) const { return call("GET", path); }
 };
 
+// Through onboarding, so the agent waits for the user to write first.
 VaultUser vault_user(const ServiceProcess& service, const std::string& email);
 // A new profile of `user`, and a token naming it (the user's earlier token keeps naming the
 // profile it was issued for).

@@ -7,6 +7,7 @@ import { fakeFetch, json, jwt } from "../platform/testing/fakeFetch";
 import { resetVaultAccessToken } from "../platform/http/accessToken";
 import { ProfileContext, type ProfileContextValue } from "../account/profiles/profileContext";
 import { AgentChatProvider } from "./AgentChatProvider";
+import type { SendResult } from "./chatController";
 import { useAgentChat } from "./agentChatContext";
 import { ConnectionBar } from "./ConnectionBar";
 import { ConnectionErrorStrip } from "./ConnectionErrorStrip";
@@ -62,6 +63,16 @@ function wrapperFor(profile: ProfileContextValue) {
 
 const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
 
+/** The chat of a provisioned agent, its socket connected. */
+async function connectedChat() {
+  serviceWith("active");
+  const { result } = renderHook(() => useAgentChat(), { wrapper: wrapperFor(profiles("p1")) });
+  await settle();
+  await settle();
+  act(() => sockets[0].handshake());
+  return result;
+}
+
 describe("AgentChatProvider", () => {
   test("useAgentChat outside the provider says what is missing", () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -87,11 +98,7 @@ describe("AgentChatProvider", () => {
   });
 
   test("a message sent through the hook goes out and shows as pending until received", async () => {
-    serviceWith("active");
-    const { result } = renderHook(() => useAgentChat(), { wrapper: wrapperFor(profiles("p1")) });
-    await settle();
-    await settle();
-    act(() => sockets[0].handshake());
+    const result = await connectedChat();
     let id = "";
     act(() => void (id = result.current.composer.sendMessage("Hi there")!.id));
     expect(result.current.session.pending.map((entry) => entry.id)).toEqual([id]);
@@ -99,6 +106,28 @@ describe("AgentChatProvider", () => {
     expect(sockets[0].sentOfType("message")).toEqual([{ type: "message", content: "Hi there", id }]);
     act(() => sockets[0].event({ type: "received", id }));
     expect(result.current.session.pending).toEqual([]);
+  });
+
+  test("the composer's text can be set from outside and submitted, even in the same moment", async () => {
+    const result = await connectedChat();
+
+    // Nothing to send: nothing goes out and the text stays.
+    act(() => result.current.composer.setInput("   "));
+    let sent: SendResult | null = null;
+    act(() => void (sent = result.current.composer.handleSubmit()));
+    expect(sent).toBeNull();
+    expect(result.current.composer.input).toBe("   ");
+
+    act(() => result.current.composer.setInput("Plan my week"));
+    expect(result.current.composer.input).toBe("Plan my week");
+    // A spoken message is set and sent before the screen has drawn it: the new text goes.
+    act(() => {
+      result.current.composer.setInput("Call mum at six");
+      sent = result.current.composer.handleSubmit({ options: { voice: true } });
+    });
+    expect(sockets[0].sentOfType("message")).toEqual([{ type: "message", content: "Call mum at six", id: sent!.id, voice: true }]);
+    expect(result.current.composer.input).toBe("");
+    expect(result.current.session.pending.map((entry) => entry.text)).toEqual(["Call mum at six"]);
   });
 });
 

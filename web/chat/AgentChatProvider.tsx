@@ -18,6 +18,8 @@ import { nextChatEnabled, type ChatEnabledState } from "./chatEnabled";
 import { connectionFlags } from "./chatStatus";
 import { clearOfflineData } from "./clearOfflineData";
 import { requestComposerFocus } from "./composer/composerFocus";
+import { useComposerInput } from "./composer/useComposerInput";
+import { useThreadDraftInput } from "./composer/useThreadDraftInput";
 import { mergedMessages } from "./transcript/transcriptStore";
 import type { SocketLike } from "./types";
 import { uploadOutboxFile } from "./vaultUpload";
@@ -112,6 +114,11 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
     [transcript.messages, pending, state.activeSessionId, state.incognito],
   );
 
+  const composerInput = useComposerInput(
+    useThreadDraftInput(state.activeSessionId, state.incognito, sessions.openCounter),
+    (text, { references, prefix, files, options }) => controller.sendMessage(text, references, prefix, files, options),
+  );
+
   const actions = useMemo<AgentChatValue["actions"]>(
     () => ({
       reconnect: () => void controller.manager.reconnect(),
@@ -168,6 +175,7 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
           liveReasoning: transcript.liveReasoning,
         },
         composer: {
+          ...composerInput,
           queued,
           sendMessage: (text, references, prefix, files, options) => controller.sendMessage(text, references, prefix, files, options),
           unqueueMessage: (id) => controller.unqueueMessage(id),
@@ -177,7 +185,7 @@ export function AgentChatProvider({ children, viewingAsUser = false }: AgentChat
         voiceAvailable: false,
       },
     }),
-    [controller, state, pending, queued, actions, messages, transcript.liveReasoning, sessions],
+    [controller, state, pending, queued, actions, messages, transcript.liveReasoning, sessions, composerInput],
   );
 
   return <AgentChatContext.Provider value={value}>{children}</AgentChatContext.Provider>;

@@ -43,6 +43,15 @@ export interface AgentChatValue {
       liveReasoning: string;
     };
   composer: {
+    /** What the composer holds for the thread on screen (its draft, kept per thread). */
+    input: string;
+    /** Replaces the composer's text: the composer itself, a spoken message, a prompt another screen hands over. */
+    setInput(text: string): void;
+    /**
+     * Sends the composer's text with what the caller adds to it and empties the composer once
+     * the message is on its way. Null (and the text kept) when there was nothing to send.
+     */
+    handleSubmit(extras?: SubmitExtras): SendResult | null;
     queued: readonly SteeringEntry[];
     sendMessage(text: string, references?: VaultReference[], prefix?: string, files?: File[], options?: SendOptions): SendResult | null;
     unqueueMessage(id: string): void;
@@ -70,6 +79,14 @@ export interface AgentChatValue {
     forkThread(): Promise<boolean>;
   };
   voiceAvailable: boolean;
+}
+
+/** What goes with the composer's text when it is sent. */
+export interface SubmitExtras {
+  references?: VaultReference[];
+  prefix?: string;
+  files?: File[];
+  options?: SendOptions;
 }
 
 export interface AgentChatContextValue {

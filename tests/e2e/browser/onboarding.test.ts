@@ -1,6 +1,7 @@
 // A brand-new user's first visit, gone through as they would, never pressing "Skip for now":
-// the welcome waits over the chat until the agent answers, and the first job the user's
-// workflow has done since is found when the agent's turn ends, not on some later refetch.
+// the welcome waits over the chat until the agent greets the user, which it does of its own
+// accord, and the first job the user's workflow has done since is found when the agent's turn
+// ends, not on some later refetch.
 // Chromium's host resolver maps the build's fixed addresses to this file's service, so the
 // chat socket (which routing in the page cannot redirect) reaches it too.
 import type { Browser, BrowserContext, Page } from "playwright-core";
@@ -53,7 +54,7 @@ function workflowListReads(page: Page): () => number {
 }
 
 describe("onboarding without skipping", () => {
-  test("the welcome gives way to the agent's answer, and the first job is found when the turn ends", async () => {
+  test("the welcome gives way to the agent's greeting, and the first job is found when a turn ends", async () => {
     context = await browser.newContext();
     const page = await context.newPage();
     const reads = workflowListReads(page);
@@ -63,19 +64,22 @@ describe("onboarding without skipping", () => {
     const welcome = page.getByRole("status", { name: "Getting Velto ready" });
     await welcome.waitFor();
     await page.getByRole("button", { name: "Skip for now" }).waitFor();
+    // The agent speaks first, by the user's first name; the welcome fades and leaves the chat.
+    await welcome.waitFor({ state: "detached", timeout: 20_000 });
+    const greeting = page.locator('[data-message-role="assistant"]').filter({ hasText: "What would you like to start with?" });
+    expect(await greeting.first().textContent()).toContain(`Hi ${account.name.split(" ")[0]}!`);
     // Onboarding has looked for a first job and found none.
     await expect.poll(reads, { timeout: 15_000 }).toBeGreaterThan(0);
-    const readsBeforeTurn = reads();
+    await page.getByRole("button", { name: "Skip for now" }).waitFor();
 
     // Meanwhile the user's workflow runs for the first time; nothing in the window knows yet.
     await seedFinishedWorkflow();
+    const readsBeforeTurn = reads();
 
-    // The composer has the focus under the welcome: the user writes to the agent.
+    // The user answers the greeting.
     const composer = page.getByRole("combobox", { name: "Message" });
     await composer.fill("hello there");
     await composer.press("Enter");
-
-    await welcome.waitFor({ state: "detached", timeout: 20_000 });
     await page.locator('[data-message-role="assistant"]').filter({ hasText: "local Velto agent" }).first().waitFor();
     // The turn's end made onboarding look again, well before the list's minute of freshness ran out.
     await expect.poll(reads, { timeout: 15_000 }).toBeGreaterThan(readsBeforeTurn);

@@ -8,7 +8,7 @@ import { resetVaultAccessToken } from "../../platform/http/accessToken";
 import { ProfileContext, type ProfileContextValue } from "../../account/profiles/profileContext";
 import { fakeFetch, json, jwt, never, type FetchCall } from "../../platform/testing/fakeFetch";
 import { ChatTestProvider, testChatValue, type ChatValueOverrides } from "../testing/ChatTestProvider";
-import type { AgentChatValue } from "../agentChatContext";
+import { useAgentChat, type AgentChatValue } from "../agentChatContext";
 import type { ChatStatus } from "../types";
 import { Composer } from "./Composer";
 
@@ -43,7 +43,8 @@ function serve(service: Service = {}) {
   });
 }
 
-function renderComposer(overrides: ChatValueOverrides = {}) {
+/** `beside`: more of the screen, drawn next to the composer under the same chat. */
+function renderComposer(overrides: ChatValueOverrides = {}, beside: ReactNode = null) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const chat: AgentChatValue = testChatValue(overrides);
   const wrap = (value: AgentChatValue, children: ReactNode) => (
@@ -53,11 +54,17 @@ function renderComposer(overrides: ChatValueOverrides = {}) {
       </ProfileContext.Provider>
     </QueryClientProvider>
   );
-  const view = render(wrap(chat, <Composer />));
+  const drawn = (
+    <>
+      <Composer />
+      {beside}
+    </>
+  );
+  const view = render(wrap(chat, drawn));
   return {
     chat,
     box: () => screen.getByRole("combobox", { name: "Message" }) as HTMLTextAreaElement,
-    rerenderWith: (next: ChatValueOverrides) => view.rerender(wrap(testChatValue({ ...overrides, ...next, composer: chat.composer, actions: chat.actions }), <Composer />)),
+    rerenderWith: (next: ChatValueOverrides) => view.rerender(wrap(testChatValue({ ...overrides, ...next, composer: chat.composer, actions: chat.actions }), drawn)),
   };
 }
 
@@ -102,6 +109,24 @@ describe("typing and sending", () => {
     press(box(), "Enter");
     expect(chat.composer.sendMessage).toHaveBeenCalledWith("  hello there  ", [], "", []);
     expect(box().value).toBe("");
+  });
+
+  it("text set from elsewhere on the screen shows in the box, and Enter sends it", async () => {
+    serve();
+    let outside: AgentChatValue["composer"] | null = null;
+    function Elsewhere() {
+      outside = useAgentChat().composer;
+      return null;
+    }
+    const { chat, box } = renderComposer({}, <Elsewhere />);
+    await settle();
+    act(() => outside!.setInput("Draft the invitation"));
+    expect(box().value).toBe("Draft the invitation");
+    vi.mocked(chat.composer.sendMessage).mockReturnValue({ id: "msg-1", steered: false });
+    press(box(), "Enter");
+    expect(chat.composer.sendMessage).toHaveBeenCalledWith("Draft the invitation", [], "", []);
+    expect(box().value).toBe("");
+    expect(outside!.input).toBe("");
   });
 
   it("keeps the text when the message could not be taken", async () => {

@@ -39,7 +39,6 @@ import { SteeringQueue } from "./SteeringQueue";
 import { useAttachments } from "./useAttachments";
 import { useReferenceSearch } from "./useReferenceSearch";
 import { useSlashCommands } from "./useSlashCommands";
-import { useThreadDraftInput } from "./useThreadDraftInput";
 
 export const MAX_INPUT_HEIGHT_PX = 240;
 export const DISCLAIMER = "Velto is AI and can make mistakes. Please double-check responses.";
@@ -59,11 +58,11 @@ export interface ComposerProps {
 
 export function Composer({ ref }: ComposerProps) {
   const chat = useAgentChat();
-  const { session, connection, composer, actions } = chat;
+  const { connection, composer, actions } = chat;
   const online = useOnlineStatus();
   const offline = !online;
   const narrow = useNarrowLayout();
-  const [input, setInput] = useThreadDraftInput(session.activeSessionId, session.incognito, session.openCounter);
+  const { input, setInput } = composer;
   const attachments = useAttachments(offline);
   const commands = useSlashCommands(connection.isConnected);
   const textbox = useRef<HTMLTextAreaElement>(null);
@@ -188,8 +187,8 @@ export function Composer({ ref }: ComposerProps) {
     }
     playHaptic("send");
     const { references, files } = attachments.takeForSend(offline);
-    const sent = composer.sendMessage(input, references, "", files);
-    if (sent) changeInput("");
+    // Sending empties the text; the caret and the picker start again with it.
+    if (composer.handleSubmit({ references, files })) changeInput("");
   };
 
   const pick = (option: PickerOption) => {

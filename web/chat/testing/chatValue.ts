@@ -53,6 +53,10 @@ export function chatValue(overrides: ChatValueOverrides = {}, action: ActionMake
       ...overrides.connection,
     },
     composer: {
+      // ChatTestProvider keeps the text as real state; a value drawn without it has none.
+      input: "",
+      setInput: nothing(),
+      handleSubmit: action(() => null),
       queued: [],
       sendMessage: action(() => null),
       unqueueMessage: nothing(),
