@@ -206,3 +206,6 @@ export interface FilingPreference {
   preference: string;
   default_preference: string | null;
 }
+
+/** The viewer an item's content is shown in. */
+export type MediaKind = "image" | "pdf" | "video" | "audio" | "docx" | "xlsx" | "sqlite" | "table" | "text" | "other";
