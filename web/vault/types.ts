@@ -209,3 +209,11 @@ export interface FilingPreference {
 
 /** The viewer an item's content is shown in. */
 export type MediaKind = "image" | "pdf" | "video" | "audio" | "docx" | "xlsx" | "sqlite" | "table" | "text" | "other";
+
+/**
+ * What the document preview pane shows: a Vault item, or a file from outside the Vault (an
+ * agent's deliverable) with its own title and a way to fetch its bytes.
+ */
+export type ArtifactSource =
+  | { type: "vault"; itemId: string }
+  | { type: "external"; key: string; title: string; fetchBytes: () => Promise<Blob> };
