@@ -217,3 +217,23 @@ export type MediaKind = "image" | "pdf" | "video" | "audio" | "docx" | "xlsx" | 
 export type ArtifactSource =
   | { type: "vault"; itemId: string }
   | { type: "external"; key: string; title: string; fetchBytes: () => Promise<Blob> };
+
+/** What a viewer needs of an item; the list rows (`VaultItemView`) serve as one. */
+export type ViewerItem = Pick<VaultItemView, "id" | "title" | "kind">;
+
+/** One item's content, loaded and ready to show. */
+export interface PreviewContent {
+  /** An object URL of the bytes, typed with `contentType`. */
+  url: string;
+  /** The bytes read as text, for the text and table kinds. */
+  text?: string;
+  /** A complete HTML document, for XLSX and SQLite. */
+  html?: string;
+  /** The bytes, for DOCX. */
+  buffer?: ArrayBuffer;
+  /** Why converting the bytes to HTML failed. */
+  htmlError?: string;
+  mediaKind: MediaKind;
+  /** The effective MIME type; "application/octet-stream" when none is known. */
+  contentType: string;
+}
