@@ -7,6 +7,8 @@
 //   "remember …" / "note …" / "save …"     saves a note
 //   "email me …"                           asks for approval, then mails the account's own address
 //   "make a report" / "export … csv"       makes a file and links it for download
+//   "make a spreadsheet" / "… document" / "… pdf" / "… database" / "… picture" / "… csv"
+//                                         makes a file of that kind, saves it to the Vault, links it
 //   "link to my file …"                    links an item of the user's Vault for download
 //   "subagents"                            sends the work out to two helpers and waits for them
 //   "code"                                 answers with several code blocks
@@ -56,6 +58,7 @@ struct AgentTools {
   TurnPreferencesSource preferences;  // empty: the default model, reasoning on
 };
 
+struct FileToMake;  // made_files.h
 struct HelperRun;  // scripted_agent_subagents.cpp
 struct HelperProgress;
 
@@ -75,10 +78,14 @@ class ScriptedAgent {
   std::vector<Step> search_steps(const AgentRequest& request, const std::vector<std::string>& words);
   std::vector<Step> note_steps(const AgentRequest& request, const std::string& text);
   std::vector<Step> email_steps(const AgentRequest& request, const std::string& text);
-  // scripted_agent_files.cpp: "make a report", "export … csv", "link to my file …".
+  // scripted_agent_files.cpp: "make a report", "export … csv", "make a spreadsheet" and the
+  // other kinds of made_files, "link to my file …".
   // Nothing when the message asks for none of them.
   std::optional<std::vector<Step>> file_work(const AgentRequest& request, std::string& plan_text);
   std::vector<Step> made_file_steps(const AgentRequest& request, bool csv);
+  std::vector<Step> saved_file_steps(const AgentRequest& request, const FileToMake& file);
+  // The reply refusing to make a file in an incognito chat; nothing in a regular one.
+  std::optional<std::vector<Step>> refused_in_incognito(const AgentRequest& request);
   std::vector<Step> vault_link_steps(const AgentRequest& request, const std::string& query);
   // scripted_agent_subagents.cpp: "spawn_subagents" with two helpers that stream their
   // progress and can be stopped one by one; `on_end` settles helpers a stopped turn left.

@@ -1,8 +1,10 @@
 // The scripted agent handing the user files: a report or a CSV export it makes (kept as a
-// deliverable, downloaded through /api/agent/deliverables/download) and links to items
-// already in the user's Vault (/api/agent/deliverables/vault-download). Both links carry a
-// token that names the user and profile and stops working after the link lifetime.
+// deliverable, downloaded through /api/agent/deliverables/download), a file of one of the
+// kinds of made_files saved to the user's Vault, and links to items in the user's Vault
+// (/api/agent/deliverables/vault-download). Both links carry a token that names the user and
+// profile and stops working after the link lifetime.
 
+#include "agent/made_files.h"
 #include "agent/scripted_agent.h"
 
 #include "storage/timestamps.h"
@@ -81,6 +83,10 @@ std::optional<std::vector<Step>> ScriptedAgent::file_work(const AgentRequest& re
     plan_text = "1. Put your notes and files in a CSV table.\n2. Give you a link to download it.";
     return made_file_steps(request, true);
   }
+  if (const FileToMake* file = file_asked(text)) {
+    plan_text = std::string("1. Make the ") + file->what + " and save it to your Vault.\n2. Link it here so you can open it.";
+    return saved_file_steps(request, *file);
+  }
   if (auto query = after_keyword(text, {"link to my file", "link to the file", "link to my", "link to"});
       query && !query->empty()) {
     plan_text = "1. Find **" + *query + "** in your Vault.\n2. Give you a link to download it.";
@@ -89,11 +95,15 @@ std::optional<std::vector<Step>> ScriptedAgent::file_work(const AgentRequest& re
   return std::nullopt;
 }
 
+std::optional<std::vector<Step>> ScriptedAgent::refused_in_incognito(const AgentRequest& request) {
+  // A made file is kept (until it is downloaded, or in the Vault), and an incognito chat keeps nothing.
+  if (!request.incognito) return std::nullopt;
+  return reply_steps("An incognito chat keeps nothing, so I do not make files here. Ask me again in a regular chat.",
+                     false);
+}
+
 std::vector<Step> ScriptedAgent::made_file_steps(const AgentRequest& request, bool csv) {
-  // A made file is kept until it is downloaded, and an incognito chat keeps nothing.
-  if (request.incognito)
-    return reply_steps("An incognito chat keeps nothing, so I do not make files here. Ask me again in a regular chat.",
-                       false);
+  if (auto refusal = refused_in_incognito(request)) return std::move(*refusal);
   const std::string file_name = csv ? "notes-and-files.csv" : "report.md";
   const std::string call_id = next_id("call");
   std::vector<Step> steps;
@@ -119,6 +129,38 @@ std::vector<Step> ScriptedAgent::made_file_steps(const AgentRequest& request, bo
                                   file_name + "](" + url + ")\n\nThe link works for " +
                                   lifetime_text(tools_.deliverables.lifetime_seconds()) +
                                   "; ask me again for a fresh one after that.";
+        for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
+        return next;
+      },
+      pacing_ms_));
+  return steps;
+}
+
+std::vector<Step> ScriptedAgent::saved_file_steps(const AgentRequest& request, const FileToMake& file) {
+  if (auto refusal = refused_in_incognito(request)) return std::move(*refusal);
+  const std::string call_id = next_id("call");
+  const std::string name = file.name;
+  std::vector<Step> steps;
+  steps.push_back(event({{"type", "tool_call"},
+                         {"name", "vault"},
+                         {"call_id", call_id},
+                         {"args", {{"action", "upload"}, {"name", name}}},
+                         {"detail", "Saving " + name}}));
+  const LinkOwner owner{request.user_id, request.profile_id};
+  steps.push_back(action(
+      [this, owner, &file, name, call_id]() {
+        const std::string bytes = file.make();
+        const vault::VaultItem item =
+            tools_.data.save_file(vault::Owner{owner.user_id, owner.profile_id}, name, file.content_type, bytes);
+        std::vector<Step> next;
+        next.push_back(event({{"type", "tool_result"},
+                              {"name", "vault"},
+                              {"call_id", call_id},
+                              {"success", true},
+                              {"item_id", item.id},
+                              {"output", "Saved " + name + " (" + std::to_string(bytes.size()) + " bytes)."}}));
+        const std::string reply = std::string("Your ") + file.what + " is in your Vault: [" + link_label(name) + "](" +
+                                  tools_.deliverables.vault_link(owner, item.id) + ")";
         for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
         return next;
       },

@@ -11,6 +11,7 @@
 #include "crypto/ulid.h"
 #include "storage/timestamps.h"
 #include "vault/indexer.h"
+#include "vault/item_intake.h"
 
 namespace velto::agent {
 
@@ -35,6 +36,19 @@ std::string WorkspaceData::save_note(const std::string& profile_id, const std::s
       .bind_all(id, profile_id, title, text, now)
       .run();
   return id;
+}
+
+vault::VaultItem WorkspaceData::save_file(const vault::Owner& owner, const std::string& name,
+                                         const std::string& content_type, const std::string& bytes) {
+  vault::VaultItem item;
+  item.user_id = owner.user_id;
+  item.profile_id = owner.profile_id;
+  item.name = name;
+  item.kind = "file";
+  item.content_type = content_type;
+  item.metadata = {{"content_type", content_type}};
+  vault::store_new_item(vault_, item, bytes);
+  return item;
 }
 
 std::string WorkspaceData::text_of(const vault::VaultItem& item) const {

@@ -25,6 +25,9 @@ class WorkspaceData {
   WorkspaceData(storage::Database& db, vault::Vault& vault) : db_(db), vault_(vault) {}
 
   std::string save_note(const std::string& profile_id, const std::string& title, const std::string& text);
+  // A file the agent made, saved to the owner's Vault like an uploaded one; its new item.
+  vault::VaultItem save_file(const vault::Owner& owner, const std::string& name, const std::string& content_type,
+                             const std::string& bytes);
   // The owner's notes and files that mention any of `words` (any case) in their name or text:
   // those mentioning the most words first, then the newest. With no words, everything, newest
   // first. At most `limit`; credentials and secrets are never among them.

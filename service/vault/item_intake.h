@@ -2,9 +2,18 @@
 // What happens to every new or changed item, whichever route made it: labels from the
 // rules, a context job, and a propagation job for each dynamic grant it now matches.
 
+#include <string>
+#include <string_view>
+
 #include "vault/vault.h"
 
 namespace velto::vault {
+
+// Lower-case hex SHA-256 of an item's content, as `VaultItem::sha256` holds it.
+std::string content_sha256_hex(std::string_view bytes);
+// Gives a new item (owner, name, kind, metadata and type set) its id, content facts and
+// times, writes its content (sealed for credentials and secrets) and takes it in.
+void store_new_item(Vault& vault, VaultItem& item, std::string_view bytes);
 
 // Labels and stores a new item (content already in place), then queues its follow-ups.
 void take_in_new_item(Vault& vault, VaultItem& item);

@@ -1,8 +1,5 @@
 // /v1/vault/items: list, create, read, update, delete, and the content as stored.
 
-#include <sodium.h>
-
-#include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
 #include "storage/timestamps.h"
@@ -22,18 +19,6 @@ namespace {
 // a note of half a megabyte. Anything larger is a file and goes through the upload routes:
 // parsing a JSON list costs many times its size in memory.
 constexpr std::size_t kItemBodyLimit = 2 * 1024 * 1024;
-
-std::string sha256_hex(std::string_view bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : digest) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 15]);
-  }
-  return out;
-}
 
 std::string default_content_type(const std::string& kind) {
   if (kind == "note") return "text/plain; charset=utf-8";
@@ -90,14 +75,9 @@ void register_item_routes(http::Router& router, Vault& vault) {
     check_size(vault, bytes.size());
     item.metadata = metadata_of(body);
     item.content_type = declared_type(item.metadata, item.kind);
-    item.id = crypto::new_ulid(storage::now_ms());
     item.user_id = owner.user_id;
     item.profile_id = owner.profile_id;
-    item.size_bytes = static_cast<std::int64_t>(bytes.size());
-    item.sha256 = sha256_hex(bytes);
-    item.created_at = item.updated_at = storage::now_ms();
-    vault.payloads.write(item.id, bytes, is_secret_kind(item.kind));
-    take_in_new_item(vault, item);
+    store_new_item(vault, item, bytes);
     return http::Response::envelope(item_json(item), 201);
   }, kItemBodyLimit);
 
@@ -124,7 +104,7 @@ void register_item_routes(http::Router& router, Vault& vault) {
     if (bytes) {
       vault.payloads.write(item.id, *bytes, is_secret_kind(item.kind));
       item.size_bytes = static_cast<std::int64_t>(bytes->size());
-      item.sha256 = sha256_hex(*bytes);
+      item.sha256 = content_sha256_hex(*bytes);
     }
     item.updated_at = storage::now_ms();
     vault.items.save_details(item);
