@@ -1,5 +1,7 @@
 #include "formats/office_files.h"
 
+#include <map>
+
 #include "formats/zip_archive.h"
 
 namespace velto::formats {
@@ -9,6 +11,7 @@ namespace {
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr const char* kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kOfficeRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kSpreadsheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 std::string escaped(const std::string& text) {
   std::string out;
@@ -40,7 +43,25 @@ std::string relationships(const std::string& inner) {
   return std::string(kXmlHead) + "<Relationships xmlns=\"" + kRelationships + "\">" + inner + "</Relationships>";
 }
 
-std::string worksheet_xml(const Sheet& sheet) {
+// Text cells point into the workbook's one table of shared strings, which every reader
+// understands (inline strings are not read by all of them).
+struct SharedStrings {
+  std::size_t index_of(const std::string& text) {
+    const auto [at, added] = indexes.try_emplace(text, in_order.size());
+    if (added) in_order.push_back(text);
+    return at->second;
+  }
+  std::string xml() const {
+    std::string items;
+    for (const std::string& text : in_order) items += "<si><t xml:space=\"preserve\">" + escaped(text) + "</t></si>";
+    return std::string(kXmlHead) + "<sst xmlns=\"" + kSpreadsheet + "\" count=\"" + std::to_string(in_order.size()) +
+           "\" uniqueCount=\"" + std::to_string(in_order.size()) + "\">" + items + "</sst>";
+  }
+  std::map<std::string, std::size_t> indexes;
+  std::vector<std::string> in_order;
+};
+
+std::string worksheet_xml(const Sheet& sheet, SharedStrings& strings) {
   std::string rows;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     const std::string row_number = std::to_string(r + 1);
@@ -49,14 +70,25 @@ std::string worksheet_xml(const Sheet& sheet) {
       const SheetCell& cell = sheet.rows[r][c];
       const std::string ref = column_name(c) + row_number;
       rows += cell.is_number ? "<c r=\"" + ref + "\"><v>" + escaped(cell.text) + "</v></c>"
-                             : "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
-                                   escaped(cell.text) + "</t></is></c>";
+                             : "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings.index_of(cell.text)) +
+                                   "</v></c>";
     }
     rows += "</row>";
   }
-  return std::string(kXmlHead) +
-         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+  return std::string(kXmlHead) + "<worksheet xmlns=\"" + kSpreadsheet + "\"><sheetData>" + rows +
          "</sheetData></worksheet>";
+}
+
+// One font, the two fills every workbook has, one border and the "Normal" cell style.
+std::string workbook_styles() {
+  return std::string(kXmlHead) + "<styleSheet xmlns=\"" + kSpreadsheet +
+         "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
 }
 
 std::string paragraph(const std::string& text, const char* style = nullptr) {
@@ -83,18 +115,21 @@ std::string picture_paragraph(const DocxPicture& picture) {
 }  // namespace
 
 std::string xlsx_of(const std::vector<Sheet>& sheets) {
+  SharedStrings strings;
   std::string overrides;
   std::string sheet_list;
-  std::string sheet_relationships;
+  std::string book_relationships;
   std::vector<ZipEntry> parts;
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     overrides += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     sheet_list += "<sheet name=\"" + escaped(sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-    sheet_relationships += relationship("rId" + n, "worksheet", "worksheets/sheet" + n + ".xml");
-    parts.push_back({"xl/worksheets/sheet" + n + ".xml", worksheet_xml(sheets[i])});
+    book_relationships += relationship("rId" + n, "worksheet", "worksheets/sheet" + n + ".xml");
+    parts.push_back({"xl/worksheets/sheet" + n + ".xml", worksheet_xml(sheets[i], strings)});
   }
+  book_relationships += relationship("rIdStrings", "sharedStrings", "sharedStrings.xml") +
+                        relationship("rIdStyles", "styles", "styles.xml");
   parts.insert(parts.begin(),
                {
                    {"[Content_Types].xml",
@@ -103,14 +138,18 @@ std::string xlsx_of(const std::vector<Sheet>& sheets) {
                         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                         "<Override PartName=\"/xl/workbook.xml\" "
-                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>" +
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/sharedStrings.xml\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                        "<Override PartName=\"/xl/styles.xml\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>" +
                         overrides + "</Types>"},
                    {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
-                   {"xl/workbook.xml",
-                    std::string(kXmlHead) +
-                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
-                        kOfficeRelationships + "\"><sheets>" + sheet_list + "</sheets></workbook>"},
-                   {"xl/_rels/workbook.xml.rels", relationships(sheet_relationships)},
+                   {"xl/workbook.xml", std::string(kXmlHead) + "<workbook xmlns=\"" + kSpreadsheet + "\" xmlns:r=\"" +
+                                           kOfficeRelationships + "\"><sheets>" + sheet_list + "</sheets></workbook>"},
+                   {"xl/_rels/workbook.xml.rels", relationships(book_relationships)},
+                   {"xl/sharedStrings.xml", strings.xml()},
+                   {"xl/styles.xml", workbook_styles()},
                });
   return zip_of(parts);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The two office formats the agent writes, each a zip of XML parts with only what a reader
-// needs: an XLSX workbook of sheets (cells written inline, no shared strings or styles) and
+// needs: an XLSX workbook of sheets (text in the shared strings, one plain cell style) and
 // a DOCX document of a heading, paragraphs and one PNG picture.
 
 #include <string>

@@ -40,8 +40,10 @@ z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 book = et.fromstring(z.read("xl/workbook.xml"))
 names = [s.get("name") for s in book.iter("{%s}sheet" % ns["m"])]
+shared = ["".join(si.itertext()) for si in et.fromstring(z.read("xl/sharedStrings.xml"))]
+value = lambda c: shared[int(c.find("m:v", ns).text)] if c.get("t") == "s" else c.find("m:v", ns).text
 rows = lambda n: et.fromstring(z.read("xl/worksheets/sheet%d.xml" % n)).findall(".//m:row", ns)
-second = ["".join(c.itertext()) for c in rows(1)[1]]
+second = [value(c) for c in rows(1)[1]]
 print(",".join(names), "|", ",".join(second), "|", len(rows(2)))
 )";
 
