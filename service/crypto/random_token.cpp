@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "crypto/base64url.h"
+#include "crypto/sha256.h"
 
 namespace velto::crypto {
 
@@ -12,12 +13,6 @@ std::string random_token() {
   return base64url_encode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
-std::string token_digest(std::string_view token) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
-  char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
+std::string token_digest(std::string_view token) { return sha256_hex(token); }
 
 }  // namespace velto::crypto

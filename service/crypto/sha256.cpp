@@ -11,4 +11,11 @@ std::string sha256(std::string_view bytes) {
   return digest;
 }
 
+std::string sha256_hex(std::string_view bytes) {
+  const std::string digest = sha256(bytes);
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
+  return hex;
+}
+
 }  // namespace velto::crypto

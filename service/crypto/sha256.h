@@ -1,5 +1,6 @@
 #pragma once
-// Raw SHA-256 (32 bytes), for the WebAuthn hashes. Hex digests of tokens are in random_token.h.
+// SHA-256, raw (32 bytes, for the WebAuthn hashes) or as lower-case hex (content checksums,
+// token digests).
 
 #include <string>
 #include <string_view>
@@ -7,5 +8,6 @@
 namespace velto::crypto {
 
 std::string sha256(std::string_view bytes);
+std::string sha256_hex(std::string_view bytes);
 
 }  // namespace velto::crypto

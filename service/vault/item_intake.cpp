@@ -1,7 +1,6 @@
 #include "vault/item_intake.h"
 
-#include <sodium.h>
-
+#include "crypto/sha256.h"
 #include "crypto/ulid.h"
 #include "storage/timestamps.h"
 #include "vault/labelling.h"
@@ -18,22 +17,10 @@ void apply_labels(VaultItem& item) {
 
 }  // namespace
 
-std::string content_sha256_hex(std::string_view bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : digest) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 15]);
-  }
-  return out;
-}
-
 void store_new_item(Vault& vault, VaultItem& item, std::string_view bytes) {
   item.id = crypto::new_ulid(storage::now_ms());
   item.size_bytes = static_cast<std::int64_t>(bytes.size());
-  item.sha256 = content_sha256_hex(bytes);
+  item.sha256 = crypto::sha256_hex(bytes);
   item.created_at = item.updated_at = storage::now_ms();
   vault.payloads.write(item.id, bytes, is_secret_kind(item.kind));
   take_in_new_item(vault, item);

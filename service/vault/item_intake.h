@@ -9,8 +9,6 @@
 
 namespace velto::vault {
 
-// Lower-case hex SHA-256 of an item's content, as `VaultItem::sha256` holds it.
-std::string content_sha256_hex(std::string_view bytes);
 // Gives a new item (owner, name, kind, metadata and type set) its id, content facts and
 // times, writes its content (sealed for credentials and secrets) and takes it in.
 void store_new_item(Vault& vault, VaultItem& item, std::string_view bytes);

@@ -1,5 +1,6 @@
 // /v1/vault/items: list, create, read, update, delete, and the content as stored.
 
+#include "crypto/sha256.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
 #include "storage/timestamps.h"
@@ -104,7 +105,7 @@ void register_item_routes(http::Router& router, Vault& vault) {
     if (bytes) {
       vault.payloads.write(item.id, *bytes, is_secret_kind(item.kind));
       item.size_bytes = static_cast<std::int64_t>(bytes->size());
-      item.sha256 = content_sha256_hex(*bytes);
+      item.sha256 = crypto::sha256_hex(*bytes);
     }
     item.updated_at = storage::now_ms();
     vault.items.save_details(item);

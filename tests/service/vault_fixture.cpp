@@ -1,9 +1,10 @@
 #include "vault_fixture.h"
 
-#include <sodium.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "crypto/sha256.h"
 
 namespace velto::test {
 
@@ -35,17 +36,7 @@ VaultUser other_profile(const VaultUser& user, const std::string& name) {
   return other;
 }
 
-std::string sha256_hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : digest) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 15]);
-  }
-  return out;
-}
+std::string sha256_hex(const std::string& bytes) { return crypto::sha256_hex(bytes); }
 
 std::string test_bytes(std::size_t size, unsigned seed) {
   std::string out(size, '\0');
