@@ -34,6 +34,8 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
+      // Escape closes the viewer even when a tooltip inside it takes the key for itself first.
+      if (event.key === "Escape") return onClose();
       if (event.defaultPrevented || isEditableTarget(event.target)) return;
       if (event.key === "ArrowLeft" && hasPrevious) onIndexChange(index - 1);
       else if (event.key === "ArrowRight" && hasNext) onIndexChange(index + 1);
@@ -42,22 +44,23 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
     };
     document.addEventListener("keydown", onKey);
     return () => document.removeEventListener("keydown", onKey);
-  }, [index, hasPrevious, hasNext, onIndexChange]);
+  }, [index, hasPrevious, hasNext, onIndexChange, onClose]);
 
   const content = state.status === "ready" ? state.content : null;
   return (
-    <DialogPrimitive.Root open onOpenChange={(open) => !open && onClose()}>
+    <DialogPrimitive.Root open>
       <DialogPrimitive.Portal>
         <DialogPrimitive.Content
-          aria-label={`Viewing ${item.title}`}
           aria-describedby={undefined}
+          onEscapeKeyDown={(event) => event.preventDefault()}
           className="fixed inset-0 z-50 flex flex-col bg-background text-foreground outline-none"
         >
           <header className="flex items-center gap-3 border-b border-border px-4 py-3">
             <div className="min-w-0 flex-1">
-              <DialogPrimitive.Title className="truncate font-semibold" title={item.title}>
+              <DialogPrimitive.Title className="sr-only">Viewing {item.title}</DialogPrimitive.Title>
+              <h2 className="truncate font-semibold" title={item.title}>
                 {item.title}
-              </DialogPrimitive.Title>
+              </h2>
               <p className="text-xs text-muted-foreground">
                 {kindLabel(item.kind)} · {index + 1} of {items.length}
               </p>
@@ -77,9 +80,7 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
                 </a>
               </>
             )}
-            <DialogPrimitive.Close asChild>
-              <IconButton label="Close viewer" icon={<X />} size="sm" />
-            </DialogPrimitive.Close>
+            <IconButton label="Close viewer" icon={<X />} size="sm" onClick={onClose} />
           </header>
           <div className="relative min-h-0 flex-1">
             {state.status === "loading" && (
@@ -97,27 +98,23 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
               </div>
             )}
             {content && <PreviewBody key={item.id} item={item} content={content} />}
-            {hasPrevious && (
-              <IconButton
-                label="Previous"
-                icon={<ChevronLeft />}
-                variant="secondary"
-                className="absolute top-1/2 left-3 -translate-y-1/2 shadow"
-                onClick={() => onIndexChange(index - 1)}
-              />
-            )}
-            {hasNext && (
-              <IconButton
-                label="Next"
-                icon={<ChevronRight />}
-                variant="secondary"
-                className="absolute top-1/2 right-3 -translate-y-1/2 shadow"
-                onClick={() => onIndexChange(index + 1)}
-              />
-            )}
+            {hasPrevious && <SideButton side="left" onClick={() => onIndexChange(index - 1)} />}
+            {hasNext && <SideButton side="right" onClick={() => onIndexChange(index + 1)} />}
           </div>
         </DialogPrimitive.Content>
       </DialogPrimitive.Portal>
     </DialogPrimitive.Root>
+  );
+}
+
+function SideButton({ side, onClick }: { side: "left" | "right"; onClick(): void }) {
+  return (
+    <IconButton
+      label={side === "left" ? "Previous" : "Next"}
+      icon={side === "left" ? <ChevronLeft /> : <ChevronRight />}
+      variant="secondary"
+      className={`absolute top-1/2 -translate-y-1/2 shadow ${side === "left" ? "left-3" : "right-3"}`}
+      onClick={onClick}
+    />
   );
 }
