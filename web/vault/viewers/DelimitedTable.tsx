@@ -14,11 +14,12 @@ export function DelimitedTable({ title, contentType, text }: DelimitedTableProps
   if (!table) return <p className="p-6 text-sm text-muted-foreground">{EMPTY_TABLE_TEXT}</p>;
   return (
     <div className="h-full overflow-auto">
-      <table className="min-w-full border-collapse text-left text-[13px]">
+      {/* Separate borders: collapsed ones stay behind when the header sticks. */}
+      <table className="min-w-full border-separate border-spacing-0 text-left text-[13px]">
         <thead className="sticky top-0 z-10 bg-muted">
           <tr>
             {table.header.map((cell, column) => (
-              <th key={column} scope="col" className="border border-border px-2 py-1 font-semibold whitespace-pre-wrap align-top">
+              <th key={column} scope="col" className="border-r border-b border-border px-2 py-1 font-semibold whitespace-pre-wrap align-top">
                 {cell}
               </th>
             ))}
@@ -28,7 +29,7 @@ export function DelimitedTable({ title, contentType, text }: DelimitedTableProps
           {table.rows.map((row, index) => (
             <tr key={index} className={index % 2 === 1 ? "bg-muted/50" : undefined}>
               {row.map((cell, column) => (
-                <td key={column} className="border border-border px-2 py-1 whitespace-pre-wrap align-top">
+                <td key={column} className="border-r border-b border-border px-2 py-1 whitespace-pre-wrap align-top">
                   {cell}
                 </td>
               ))}

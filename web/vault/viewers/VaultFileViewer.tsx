@@ -53,6 +53,11 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
         <DialogPrimitive.Content
           aria-describedby={undefined}
           onEscapeKeyDown={(event) => event.preventDefault()}
+          // Focus the viewer itself, not its close button, whose tooltip would otherwise pop up at once.
+          onOpenAutoFocus={(event) => {
+            event.preventDefault();
+            (event.currentTarget as HTMLElement).focus();
+          }}
           className="fixed inset-0 z-50 flex flex-col bg-background text-foreground outline-none"
         >
           <header className="flex items-center gap-3 border-b border-border px-4 py-3">
