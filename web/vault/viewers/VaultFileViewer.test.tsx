@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useState } from "react";
+import { StrictMode, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ViewerItem } from "../types";
 import { VaultFileViewer } from "./VaultFileViewer";
@@ -13,13 +13,13 @@ const items: ViewerItem[] = [
   { id: "c", title: "third.txt", kind: "file" },
 ];
 
-function open(fetchBytes: (item: ViewerItem) => Promise<Blob>, start = 0) {
+function open(fetchBytes: (item: ViewerItem) => Promise<Blob>, { strict = false } = {}) {
   const onClose = vi.fn();
   function Harness() {
-    const [index, setIndex] = useState(start);
+    const [index, setIndex] = useState(0);
     return <VaultFileViewer items={items} index={index} onIndexChange={setIndex} onClose={onClose} fetchBytes={fetchBytes} />;
   }
-  return { onClose, ...render(<Harness />) };
+  return { onClose, ...render(<Harness />, strict ? { wrapper: StrictMode } : {}) };
 }
 
 const textOf = (item: ViewerItem) => Promise.resolve(new Blob([`text of ${item.title}`], { type: "text/plain" }));
@@ -34,6 +34,13 @@ describe("VaultFileViewer", () => {
     const download = screen.getByRole("link", { name: "Download first.txt" });
     expect(download.getAttribute("download")).toBe("first.txt");
     expect(download.getAttribute("href")).toMatch(/^blob:/);
+  });
+
+  it("loads under Strict Mode, which mounts it, leaves and mounts it again", async () => {
+    open(textOf, { strict: true });
+    expect(await screen.findByText("text of first.txt")).toBeTruthy();
+    fireEvent.keyDown(document.body, { key: "ArrowRight" });
+    expect(await screen.findByText("text of second.txt")).toBeTruthy();
   });
 
   it("walks the list with the arrow keys and the side buttons, hiding them at the ends", async () => {

@@ -8,13 +8,9 @@ import { LOAD_FAILED_TEXT } from "./previewContent";
 export function usePreviewCache(loadContent: PreviewLoader): PreviewCache {
   const [cache, setCache] = useState(() => new PreviewCache(loadContent, (url) => URL.revokeObjectURL(url)));
   useEffect(() => {
-    // A remount (Strict Mode runs effects twice) needs a cache that is still open.
-    let current = cache;
-    if (current.closed) {
-      current = new PreviewCache(loadContent, (url) => URL.revokeObjectURL(url));
-      setCache(current);
-    }
-    return () => current.close();
+    if (!cache.closed) return () => cache.close();
+    // Mounted again after leaving (Strict Mode does this on purpose): start with an open cache.
+    setCache(new PreviewCache(loadContent, (url) => URL.revokeObjectURL(url)));
     // The loader is fixed for the life of the surface.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [cache]);
