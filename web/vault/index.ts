@@ -37,3 +37,5 @@ export { readSharedItem } from "./shareRequests";
 export { sharedItemText } from "./sharedItemText";
 export { FILING_PREFERENCE_MAX, saveFilingPreference } from "./organizationRequests";
 export { organizeFiles } from "./organize";
+export { VaultFileViewer, type VaultFileViewerProps } from "./viewers/VaultFileViewer";
+export { OpenInAppButton } from "./viewers/OpenInAppButton";

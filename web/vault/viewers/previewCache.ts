@@ -60,6 +60,11 @@ export class PreviewCache {
     return this.load(item, revision);
   }
 
+  /** True once the surface went; a closed cache loads nothing more. */
+  get closed(): boolean {
+    return this.#closed;
+  }
+
   /** The surface went: free every URL; loads still under way free theirs when they finish. */
   close(): void {
     this.#closed = true;
