@@ -3,6 +3,7 @@
 // small household budget: a CSV, a spreadsheet with a second, empty sheet for notes, a
 // document with a chart picture, a PDF of several pages, a SQLite database and the chart.
 
+#include <optional>
 #include <string>
 
 namespace velto::agent {
@@ -11,10 +12,16 @@ struct FileToMake {
   const char* name;
   const char* content_type;
   const char* what;  // how the plan and the reply call it: "spreadsheet", "chart", …
-  std::string (*make)();
+  // The file's bytes; a revised budget has one more line, so a second revision differs.
+  std::string (*make)(bool revised);
 };
 
-// The file the message asks for ("make a spreadsheet", "make a pdf", … as whole words), if any.
-const FileToMake* file_asked(const std::string& text);
+struct FileAsked {
+  const FileToMake* file;
+  bool revise;  // "update the csv": a new revision of the file made before, not a new file
+};
+
+// The file the message asks for ("make a spreadsheet", "update the pdf", … as whole words), if any.
+std::optional<FileAsked> file_asked(const std::string& text);
 
 }  // namespace velto::agent

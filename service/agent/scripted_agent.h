@@ -58,7 +58,7 @@ struct AgentTools {
   TurnPreferencesSource preferences;  // empty: the default model, reasoning on
 };
 
-struct FileToMake;  // made_files.h
+struct FileAsked;  // made_files.h
 struct HelperRun;  // scripted_agent_subagents.cpp
 struct HelperProgress;
 
@@ -83,7 +83,7 @@ class ScriptedAgent {
   // Nothing when the message asks for none of them.
   std::optional<std::vector<Step>> file_work(const AgentRequest& request, std::string& plan_text);
   std::vector<Step> made_file_steps(const AgentRequest& request, bool csv);
-  std::vector<Step> saved_file_steps(const AgentRequest& request, const FileToMake& file);
+  std::vector<Step> saved_file_steps(const AgentRequest& request, const FileAsked& asked);
   // The reply refusing to make a file in an incognito chat; nothing in a regular one.
   std::optional<std::vector<Step>> refused_in_incognito(const AgentRequest& request);
   std::vector<Step> vault_link_steps(const AgentRequest& request, const std::string& query);

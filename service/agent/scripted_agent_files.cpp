@@ -83,9 +83,10 @@ std::optional<std::vector<Step>> ScriptedAgent::file_work(const AgentRequest& re
     plan_text = "1. Put your notes and files in a CSV table.\n2. Give you a link to download it.";
     return made_file_steps(request, true);
   }
-  if (const FileToMake* file = file_asked(text)) {
-    plan_text = std::string("1. Make the ") + file->what + " and save it to your Vault.\n2. Link it here so you can open it.";
-    return saved_file_steps(request, *file);
+  if (const std::optional<FileAsked> asked = file_asked(text)) {
+    plan_text = std::string(asked->revise ? "1. Update the " : "1. Make the ") + asked->file->what +
+                " and save it to your Vault.\n2. Link it here so you can open it.";
+    return saved_file_steps(request, *asked);
   }
   if (auto query = after_keyword(text, {"link to my file", "link to the file", "link to my", "link to"});
       query && !query->empty()) {
@@ -136,9 +137,11 @@ std::vector<Step> ScriptedAgent::made_file_steps(const AgentRequest& request, bo
   return steps;
 }
 
-std::vector<Step> ScriptedAgent::saved_file_steps(const AgentRequest& request, const FileToMake& file) {
+std::vector<Step> ScriptedAgent::saved_file_steps(const AgentRequest& request, const FileAsked& asked) {
   if (auto refusal = refused_in_incognito(request)) return std::move(*refusal);
   const std::string call_id = next_id("call");
+  const FileToMake& file = *asked.file;
+  const bool revise = asked.revise;
   const std::string name = file.name;
   std::vector<Step> steps;
   steps.push_back(event({{"type", "tool_call"},
@@ -148,10 +151,11 @@ std::vector<Step> ScriptedAgent::saved_file_steps(const AgentRequest& request, c
                          {"detail", "Saving " + name}}));
   const LinkOwner owner{request.user_id, request.profile_id};
   steps.push_back(action(
-      [this, owner, &file, name, call_id]() {
-        const std::string bytes = file.make();
-        const vault::VaultItem item =
-            tools_.data.save_file(vault::Owner{owner.user_id, owner.profile_id}, name, file.content_type, bytes);
+      [this, owner, &file, revise, name, call_id]() {
+        const std::string bytes = file.make(revise);
+        const vault::Owner vault_owner{owner.user_id, owner.profile_id};
+        const vault::VaultItem item = revise ? tools_.data.revise_file(vault_owner, name, file.content_type, bytes)
+                                             : tools_.data.save_file(vault_owner, name, file.content_type, bytes);
         std::vector<Step> next;
         next.push_back(event({{"type", "tool_result"},
                               {"name", "vault"},
@@ -159,7 +163,7 @@ std::vector<Step> ScriptedAgent::saved_file_steps(const AgentRequest& request, c
                               {"success", true},
                               {"item_id", item.id},
                               {"output", "Saved " + name + " (" + std::to_string(bytes.size()) + " bytes)."}}));
-        const std::string reply = std::string("Your ") + file.what + " is in your Vault: [" + link_label(name) + "](" +
+        const std::string reply = std::string("Your ") + file.what + (revise ? " is updated" : " is") + " in your Vault: [" + link_label(name) + "](" +
                                   tools_.deliverables.vault_link(owner, item.id) + ")";
         for (Step& step : reply_steps(reply, false)) next.push_back(std::move(step));
         return next;

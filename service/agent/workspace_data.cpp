@@ -51,6 +51,19 @@ vault::VaultItem WorkspaceData::save_file(const vault::Owner& owner, const std::
   return item;
 }
 
+vault::VaultItem WorkspaceData::revise_file(const vault::Owner& owner, const std::string& name,
+                                           const std::string& content_type, const std::string& bytes) {
+  vault::ItemListQuery query;
+  query.search = name;
+  query.per_page = 100;
+  for (vault::VaultItem& item : vault_.items.list(owner, query).items) {
+    if (item.kind != "file" || item.name != name) continue;
+    vault::replace_content(vault_, item, bytes);
+    return item;
+  }
+  return save_file(owner, name, content_type, bytes);
+}
+
 std::string WorkspaceData::text_of(const vault::VaultItem& item) const {
   if (!vault::claims_text(item)) return "";
   std::ifstream in(vault_.payloads.path_of(item.id), std::ios::binary);

@@ -28,6 +28,10 @@ class WorkspaceData {
   // A file the agent made, saved to the owner's Vault like an uploaded one; its new item.
   vault::VaultItem save_file(const vault::Owner& owner, const std::string& name, const std::string& content_type,
                              const std::string& bytes);
+  // New content for the owner's latest file of that name, which keeps its id (a new revision
+  // of the same item); a new item when there is none.
+  vault::VaultItem revise_file(const vault::Owner& owner, const std::string& name, const std::string& content_type,
+                               const std::string& bytes);
   // The owner's notes and files that mention any of `words` (any case) in their name or text:
   // those mentioning the most words first, then the newest. With no words, everything, newest
   // first. At most `limit`; credentials and secrets are never among them.

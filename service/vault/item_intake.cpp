@@ -26,6 +26,15 @@ void store_new_item(Vault& vault, VaultItem& item, std::string_view bytes) {
   take_in_new_item(vault, item);
 }
 
+void replace_content(Vault& vault, VaultItem& item, std::string_view bytes) {
+  vault.payloads.write(item.id, bytes, is_secret_kind(item.kind));
+  item.size_bytes = static_cast<std::int64_t>(bytes.size());
+  item.sha256 = crypto::sha256_hex(bytes);
+  item.updated_at = storage::now_ms();
+  vault.items.save_details(item);
+  if (!is_secret_kind(item.kind)) vault.context_jobs.queue(item.id);
+}
+
 void take_in_new_item(Vault& vault, VaultItem& item) {
   apply_labels(item);
   vault.items.insert(item);

@@ -13,6 +13,10 @@ namespace velto::vault {
 // times, writes its content (sealed for credentials and secrets) and takes it in.
 void store_new_item(Vault& vault, VaultItem& item, std::string_view bytes);
 
+// Writes new content for an existing item (sealed as its kind asks), records its content
+// facts and change time, and queues it to be read again.
+void replace_content(Vault& vault, VaultItem& item, std::string_view bytes);
+
 // Labels and stores a new item (content already in place), then queues its follow-ups.
 void take_in_new_item(Vault& vault, VaultItem& item);
 // Re-runs the labels of an existing item and queues propagation for new grant matches.

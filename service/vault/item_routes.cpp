@@ -1,6 +1,5 @@
 // /v1/vault/items: list, create, read, update, delete, and the content as stored.
 
-#include "crypto/sha256.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
 #include "storage/timestamps.h"
@@ -103,14 +102,12 @@ void register_item_routes(http::Router& router, Vault& vault) {
     }
     if (new_name) item.name = *new_name;
     if (bytes) {
-      vault.payloads.write(item.id, *bytes, is_secret_kind(item.kind));
-      item.size_bytes = static_cast<std::int64_t>(bytes->size());
-      item.sha256 = crypto::sha256_hex(*bytes);
+      replace_content(vault, item, *bytes);
+    } else {
+      item.updated_at = storage::now_ms();
+      vault.items.save_details(item);
     }
-    item.updated_at = storage::now_ms();
-    vault.items.save_details(item);
     if (new_name) relabel_item(vault, item);
-    if (bytes && !is_secret_kind(item.kind)) vault.context_jobs.queue(item.id);
     return http::Response::envelope(item_json(item));
   }, kItemBodyLimit);
 

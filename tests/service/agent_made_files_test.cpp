@@ -147,6 +147,33 @@ TEST_F(AgentMadeFiles, EachKindIsSavedToTheVaultAndOpensInARealReader) {
   }
 }
 
+// "update the csv" writes a new revision of the file made before: the same item (so what
+// shows it can say it was updated), its new content, and still one item of that name.
+TEST_F(AgentMadeFiles, AnUpdateRevisesTheFileMadeBeforeInPlace) {
+  VaultUser user = vault_user(service(), "made-files-update@example.com");
+  auto item_written_by = [&](const std::string& id, const std::string& ask) {
+    auto chat = open_chat(service(), user.token);
+    chat->send(message_frame(id, ask));
+    std::string item_id;
+    for (const json& event : chat->until("done"))
+      if (event.value("type", "") == "tool_result" && event.value("name", "") == "vault")
+        item_id = event.value("item_id", "");
+    return item_id;
+  };
+  const std::string first = item_written_by("rev-1", "make a csv");
+  const std::string updated = item_written_by("rev-2", "Please update the CSV");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(updated, first);
+  EXPECT_NE(user.get("/v1/vault/items/" + first + "/content").body.find("Insurance,60"), std::string::npos);
+  EXPECT_EQ(user.get("/v1/vault/items").json()["data"]["items"].size(), 1u);
+
+  // Nothing to update yet: the file is made.
+  const std::string pdf = item_written_by("rev-3", "update the pdf");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf, first);
+  EXPECT_EQ(user.get("/v1/vault/items/" + pdf).json()["data"]["name"], "budget-report.pdf");
+}
+
 TEST_F(AgentMadeFiles, AnIncognitoChatSavesNothing) {
   VaultUser user = vault_user(service(), "made-files-incognito@example.com");
   auto chat = open_chat(service(), user.token, "&incognito=true");
