@@ -28,6 +28,7 @@ struct Contact {
 struct ConnectionRequest {
   std::string id;
   std::string from_user_id;
+  std::string from_profile_id;  // the asker's profile, whose directory shows them connected
   std::string display_name;
   std::string email;
   std::optional<std::string> photo_url;

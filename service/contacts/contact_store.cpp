@@ -13,7 +13,7 @@ constexpr const char* kContactColumns =
     "id, display_name, primary_email, phones, photo_url, aliases, source, interaction_count, velto_user_id, "
     "relationship, last_interaction, created_at";
 constexpr const char* kRequestColumns =
-    "id, from_user_id, display_name, email, photo_url, note, known_correspondent, created_at";
+    "id, from_user_id, display_name, email, photo_url, note, known_correspondent, created_at, from_profile_id";
 
 Contact read_contact(const storage::Statement& row) {
   Contact c;
@@ -42,6 +42,7 @@ ConnectionRequest read_request(const storage::Statement& row) {
   r.note = row.optional_text(5);
   r.known_correspondent = row.integer(6) != 0;
   r.created_at = row.integer(7);
+  r.from_profile_id = row.optional_text(8).value_or("");
   return r;
 }
 
@@ -64,7 +65,7 @@ std::string order_by(const ContactQuery& q) {
 }
 
 constexpr const char* kContactFilter =
-    " FROM contacts WHERE user_id = ?1 AND profile_id = ?2"
+    " FROM contacts WHERE user_id = ?1 AND profile_id = ?2 AND relationship <> 'blocked'"
     " AND (?3 = '' OR display_name LIKE ?3 ESCAPE '\\' OR primary_email LIKE ?3 ESCAPE '\\'"
     "      OR aliases LIKE ?3 ESCAPE '\\')";
 
@@ -89,9 +90,10 @@ ConnectionRequest ContactStore::add_request(const Owner& owner, ConnectionReques
   r.id = crypto::new_ulid(now);
   if (r.created_at == 0) r.created_at = now;
   auto insert = db_.prepare(std::string("INSERT INTO contact_requests (") + kRequestColumns +
-                            ", status, user_id, profile_id) VALUES (?,?,?,?,?,?,?,?,'pending',?,?)");
+                            ", status, user_id, profile_id) VALUES (?,?,?,?,?,?,?,?,?,'pending',?,?)");
   insert.bind_all(r.id, r.from_user_id, r.display_name, r.email, r.photo_url, r.note,
-                  std::int64_t{r.known_correspondent ? 1 : 0}, r.created_at, owner.user_id, owner.profile_id);
+                  std::int64_t{r.known_correspondent ? 1 : 0}, r.created_at, r.from_profile_id, owner.user_id,
+                  owner.profile_id);
   insert.run();
   return r;
 }
@@ -123,6 +125,81 @@ Page<ConnectionRequest> ContactStore::pending_requests(const Owner& owner, std::
   select.bind_all(owner.user_id, owner.profile_id, limit, offset);
   while (select.step()) page.rows.push_back(read_request(select));
   return page;
+}
+
+Page<Contact> ContactStore::connected(const Owner& owner, std::int64_t offset, std::int64_t limit) {
+  Page<Contact> page;
+  auto count = db_.prepare(
+      "SELECT COUNT(*) FROM contacts WHERE user_id = ? AND profile_id = ? AND relationship = 'connected'");
+  count.bind_all(owner.user_id, owner.profile_id);
+  count.step();
+  page.total = count.integer(0);
+  ContactQuery by_name;
+  auto select = db_.prepare(std::string("SELECT ") + kContactColumns +
+                            " FROM contacts WHERE user_id = ? AND profile_id = ? AND relationship = 'connected'"
+                            " ORDER BY " + order_by(by_name) + " LIMIT ? OFFSET ?");
+  select.bind_all(owner.user_id, owner.profile_id, limit, offset);
+  while (select.step()) page.rows.push_back(read_contact(select));
+  return page;
+}
+
+std::optional<Contact> ContactStore::find(const Owner& owner, const std::string& id) {
+  auto select = db_.prepare(std::string("SELECT ") + kContactColumns +
+                            " FROM contacts WHERE id = ? AND user_id = ? AND profile_id = ?");
+  select.bind_all(id, owner.user_id, owner.profile_id);
+  if (!select.step()) return std::nullopt;
+  return read_contact(select);
+}
+
+std::optional<Contact> ContactStore::find_person(const Owner& owner, const std::string& account_id,
+                                                 const std::string& email) {
+  // A row already tied to the account wins over one that only shares its address.
+  auto select = db_.prepare(std::string("SELECT ") + kContactColumns +
+                            " FROM contacts WHERE user_id = ? AND profile_id = ?"
+                            " AND (velto_user_id = ?3 OR primary_email = ?4 COLLATE NOCASE)"
+                            " ORDER BY velto_user_id IS NOT ?3, created_at LIMIT 1");
+  select.bind_all(owner.user_id, owner.profile_id, account_id, email);
+  if (!select.step()) return std::nullopt;
+  return read_contact(select);
+}
+
+void ContactStore::save(const Contact& c) {
+  db_.prepare("UPDATE contacts SET display_name = ?, primary_email = ?, aliases = ?, velto_user_id = ?, relationship = ?"
+              " WHERE id = ?")
+      .bind_all(c.display_name, c.primary_email, c.aliases.dump(), c.velto_user_id, c.relationship, c.id)
+      .run();
+}
+
+void ContactStore::remove(const std::string& id) { db_.prepare("DELETE FROM contacts WHERE id = ?").bind_all(id).run(); }
+
+std::optional<ConnectionRequest> ContactStore::pending_from(const Owner& owner, const std::string& from_user_id) {
+  auto select = db_.prepare(std::string("SELECT ") + kRequestColumns +
+                            " FROM contact_requests WHERE user_id = ? AND profile_id = ? AND from_user_id = ?"
+                            " AND status = 'pending' ORDER BY created_at DESC LIMIT 1");
+  select.bind_all(owner.user_id, owner.profile_id, from_user_id);
+  if (!select.step()) return std::nullopt;
+  return read_request(select);
+}
+
+bool ContactStore::has_pending(const std::string& to_user_id, const std::string& from_user_id) {
+  auto select = db_.prepare(
+      "SELECT 1 FROM contact_requests WHERE user_id = ? AND from_user_id = ? AND status = 'pending' LIMIT 1");
+  select.bind_all(to_user_id, from_user_id);
+  return select.step();
+}
+
+void ContactStore::close_requests(const std::string& user_a, const std::string& user_b, const std::string& status) {
+  db_.prepare("UPDATE contact_requests SET status = ?1 WHERE status = 'pending'"
+              " AND ((user_id = ?2 AND from_user_id = ?3) OR (user_id = ?3 AND from_user_id = ?2))")
+      .bind_all(status, user_a, user_b)
+      .run();
+}
+
+bool ContactStore::has_blocked(const std::string& user_id, const std::string& account_id) {
+  auto select = db_.prepare(
+      "SELECT 1 FROM contacts WHERE user_id = ? AND velto_user_id = ? AND relationship = 'blocked' LIMIT 1");
+  select.bind_all(user_id, account_id);
+  return select.step();
 }
 
 }  // namespace velto::contacts

@@ -3,6 +3,7 @@
 // name the owner (user and profile); another account's or profile's rows are never found.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,23 @@ class ContactStore {
   Page<Contact> list(const Owner& owner, const ContactQuery& query);
   // Requests still waiting for an answer, newest first.
   Page<ConnectionRequest> pending_requests(const Owner& owner, std::int64_t offset, std::int64_t limit);
+  // Contacts the owner is connected with, by shown name.
+  Page<Contact> connected(const Owner& owner, std::int64_t offset, std::int64_t limit);
+
+  std::optional<Contact> find(const Owner& owner, const std::string& id);
+  // The owner's row for another account, or else for its e-mail address.
+  std::optional<Contact> find_person(const Owner& owner, const std::string& account_id, const std::string& email);
+  void save(const Contact& contact);  // name, e-mail, aliases, account and relationship
+  void remove(const std::string& id);
+
+  // The request from `from_user_id` waiting in the owner's list, if any.
+  std::optional<ConnectionRequest> pending_from(const Owner& owner, const std::string& from_user_id);
+  // Whether `from_user_id` has a request waiting with any profile of `to_user_id`.
+  bool has_pending(const std::string& to_user_id, const std::string& from_user_id);
+  // Answers every waiting request between the two accounts (in either direction).
+  void close_requests(const std::string& user_a, const std::string& user_b, const std::string& status);
+  // Whether any profile of `user_id` has blocked `account_id`.
+  bool has_blocked(const std::string& user_id, const std::string& account_id);
 
  private:
   storage::Database& db_;

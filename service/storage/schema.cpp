@@ -374,6 +374,20 @@ constexpr SchemaStep kSteps[] = {
       updated_at INTEGER NOT NULL
     );
     )sql"},
+    {"008_contact_connections", R"sql(
+    ALTER TABLE contact_requests ADD COLUMN from_profile_id TEXT;
+    CREATE INDEX contacts_by_account ON contacts(velto_user_id) WHERE velto_user_id IS NOT NULL;
+    CREATE TABLE contact_invites (
+      id TEXT PRIMARY KEY,
+      from_user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      from_profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      email TEXT NOT NULL COLLATE NOCASE,
+      token_digest TEXT NOT NULL UNIQUE,
+      accepted_by TEXT,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX contact_invites_by_email ON contact_invites(email, accepted_by);
+    )sql"},
 };
 
 }  // namespace
