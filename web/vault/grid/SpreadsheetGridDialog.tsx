@@ -90,6 +90,11 @@ export function SpreadsheetGridDialog({
           {...(description ? {} : { "aria-describedby": undefined })}
           // Escape in an open cell editor drops the edit; it must not close the whole table too.
           onEscapeKeyDown={(event) => isEditableTarget(event.target) && event.preventDefault()}
+          // The dialog itself takes the keyboard, so no button lights up as if it had been chosen.
+          onOpenAutoFocus={(event) => {
+            event.preventDefault();
+            (event.currentTarget as HTMLElement).focus();
+          }}
           className="fixed inset-0 z-50 flex flex-col bg-background text-foreground outline-none"
         >
           <header className="flex flex-col gap-1 border-b border-border py-3 pr-14 pl-4">
@@ -119,7 +124,7 @@ export function SpreadsheetGridDialog({
               </Button>
             </footer>
           )}
-          {/* Last in the tab order, so opening the dialog puts the keyboard on the table, not on "Close". */}
+          {/* Last in the tab order: Tab from the top reaches the table before "Close". */}
           <DialogPrimitive.Close asChild>
             <IconButton label="Close" icon={<X />} size="sm" tooltip={false} className="absolute top-3 right-3" />
           </DialogPrimitive.Close>

@@ -132,7 +132,7 @@ export function ChoicesCellEditor({ column, value, onDraft, onCommit, onCancel }
           settle(() => onCommit(true));
         }
       }}
-      className={cx(popOver, "max-h-64 overflow-y-auto py-1")}
+      className={cx(popOver, "max-h-64 overflow-y-auto py-1 select-none")}
     >
       {listed.map((option, index) => (
         <label key={option} className="flex h-8 cursor-pointer items-center gap-2 px-2 text-[13px] hover:bg-accent">
