@@ -41,6 +41,7 @@ export function ArtifactPane() {
     [],
   );
   const cache = usePreviewCache(loader);
+  const updated = useUpdatedBadge(pane.source ? `${sourceKey(pane.source)}#${pane.revision}` : null, pane.revision);
 
   if (!pane.available || !pane.open || !pane.source) return null;
   return (
@@ -57,13 +58,21 @@ export function ArtifactPane() {
         className="absolute inset-y-0 -left-1 z-10 w-2 cursor-col-resize touch-none outline-none hover:bg-primary/20 focus-visible:bg-primary/40"
       />
       {pane.source.type === "vault" ? (
-        <VaultSourceView key={sourceKey(pane.source)} itemId={pane.source.itemId} revision={pane.revision} cache={cache} onClose={pane.close} />
+        <VaultSourceView
+          key={sourceKey(pane.source)}
+          itemId={pane.source.itemId}
+          revision={pane.revision}
+          updated={updated}
+          cache={cache}
+          onClose={pane.close}
+        />
       ) : (
         <SourceView
           key={sourceKey(pane.source)}
           item={{ id: outsideItemId(pane.source.key), title: pane.source.title, kind: "file" }}
           kind={OUTSIDE_KIND_LABEL}
           revision={pane.revision}
+          updated={updated}
           cache={cache}
           onClose={pane.close}
         />
@@ -72,25 +81,35 @@ export function ArtifactPane() {
   );
 }
 
-function VaultSourceView({ itemId, revision, cache, onClose }: { itemId: string; revision: number; cache: PreviewCache; onClose(): void }) {
+interface VaultSourceViewProps {
+  itemId: string;
+  revision: number;
+  updated: boolean;
+  cache: PreviewCache;
+  onClose(): void;
+}
+
+function VaultSourceView({ itemId, revision, updated, cache, onClose }: VaultSourceViewProps) {
   const { record, reading } = useItemRecord(itemId);
   const item: ViewerItem = { id: itemId, title: record?.name || VAULT_PANE_FALLBACK_TITLE, kind: record?.kind ?? "file" };
   // The kind of viewer follows the name's extension: wait for the name before loading.
-  if (reading) return <PaneFrame item={item} kind={kindLabel(item.kind)} revision={revision} onClose={onClose} body={<Loading />} />;
-  return <SourceView item={item} kind={kindLabel(item.kind)} revision={revision} cache={cache} onClose={onClose} vault />;
+  const kind = kindLabel(item.kind);
+  if (reading) return <PaneFrame item={item} kind={kind} revision={revision} updated={updated} onClose={onClose} body={<Loading />} />;
+  return <SourceView item={item} kind={kind} revision={revision} updated={updated} cache={cache} onClose={onClose} vault />;
 }
 
 interface SourceViewProps {
   item: ViewerItem;
   kind: string;
   revision: number;
+  updated: boolean;
   cache: PreviewCache;
   onClose(): void;
   /** A Vault item: downloads through the content call and opens in its application in the shell. */
   vault?: boolean;
 }
 
-function SourceView({ item, kind, revision, cache, onClose, vault = false }: SourceViewProps) {
+function SourceView({ item, kind, revision, updated, cache, onClose, vault = false }: SourceViewProps) {
   const { state, retry } = usePreviewContent(cache, item, revision);
   const content = state.status === "ready" ? state.content : null;
   const actions = vault ? (
@@ -122,20 +141,20 @@ function SourceView({ item, kind, revision, cache, onClose, vault = false }: Sou
     ) : (
       <PreviewBody item={item} content={state.content} surface="pane" />
     );
-  return <PaneFrame item={item} kind={kind} revision={revision} onClose={onClose} actions={actions} body={body} />;
+  return <PaneFrame item={item} kind={kind} revision={revision} updated={updated} onClose={onClose} actions={actions} body={body} />;
 }
 
 interface PaneFrameProps {
   item: ViewerItem;
   kind: string;
   revision: number;
+  updated: boolean;
   onClose(): void;
   actions?: ReactNode;
   body: ReactNode;
 }
 
-function PaneFrame({ item, kind, revision, onClose, actions, body }: PaneFrameProps) {
-  const updated = useUpdatedBadge(revision);
+function PaneFrame({ item, kind, revision, updated, onClose, actions, body }: PaneFrameProps) {
   return (
     <>
       <header className="flex items-center gap-2 border-b border-border px-3 py-2">
@@ -172,14 +191,19 @@ function Loading() {
   );
 }
 
-/** True for a few seconds after each revision above 0 of the shown source. */
-function useUpdatedBadge(revision: number): boolean {
-  const [shownFor, setShownFor] = useState<number | null>(null);
+/**
+ * True for a few seconds after each revision above 0 of the shown source. Kept by the pane
+ * itself, which stays mounted while closed, so showing the same revision again is no news.
+ */
+function useUpdatedBadge(shownKey: string | null, revision: number): boolean {
+  const [shownFor, setShownFor] = useState<string | null>(null);
   useEffect(() => {
-    if (!showsUpdatedBadge(revision)) return;
-    setShownFor(revision);
+    if (shownKey === null || !showsUpdatedBadge(revision)) return;
+    setShownFor(shownKey);
     const timer = setTimeout(() => setShownFor(null), UPDATED_BADGE_MS);
     return () => clearTimeout(timer);
-  }, [revision]);
-  return shownFor === revision && showsUpdatedBadge(revision);
+    // The key holds the revision.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [shownKey]);
+  return shownKey !== null && shownFor === shownKey;
 }

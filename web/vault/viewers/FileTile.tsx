@@ -20,7 +20,7 @@ export function FileTile({ name, className }: { name: string; className?: string
       aria-hidden="true"
       className={cx(
         "flex size-9 shrink-0 items-center justify-center rounded-md border text-[0.625rem] font-bold tracking-wide",
-        label?.emphasised ? "border-primary/30 bg-primary/10 text-primary" : "border-border bg-muted text-muted-foreground",
+        label?.emphasised ? "border-primary bg-primary text-primary-foreground" : "border-border bg-muted text-muted-foreground",
         className,
       )}
     >
