@@ -1,6 +1,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setViewport } from "../../ui/testing/viewport";
 import { readItemContent } from "../itemRequests";
 import type { ArtifactSource, VaultItemRecord } from "../types";
 import { ArtifactPane } from "./ArtifactPane";
@@ -45,7 +46,7 @@ const aside = () => screen.queryByRole("complementary", { name: "Document previe
 const badge = () => screen.queryByText("Updated", { exact: true });
 
 beforeEach(() => {
-  window.happyDOM.setViewport({ width: 1280, height: 800 });
+  setViewport(1280);
   localStorage.clear();
   contents = { csv: csv("Item,Amount\nRent,1200\n"), notes: () => Promise.resolve(new Blob(["remember the milk"], { type: "text/plain" })) };
 });
@@ -135,7 +136,7 @@ describe("ArtifactPane show, produced and close", () => {
   });
 
   it("is not available on windows narrower than 1024 px", () => {
-    window.happyDOM.setViewport({ width: 1000, height: 800 });
+    setViewport(1000);
     renderPane();
     act(() => pane.produced(vault("csv")));
     expect(pane.available).toBe(false);
