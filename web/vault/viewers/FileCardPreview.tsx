@@ -2,6 +2,7 @@
 // a text or table, the start of a PDF; everything else (and anything still loading or failing)
 // shows the file tile. Nothing inside takes the pointer or the focus: the card around it does.
 import { useMemo } from "react";
+import { cx } from "../../ui";
 import type { PreviewContent, ViewerItem } from "../types";
 import { FileTile } from "./FileTile";
 import { previewLoader } from "./previewContent";
@@ -50,7 +51,7 @@ export function FileCardPreview({ item, className }: { item: ViewerItem; classNa
   const cache = usePreviewCache(loader);
   const { state } = usePreviewContent(cache, item);
   return (
-    <div aria-hidden="true" inert className={`pointer-events-none overflow-hidden bg-muted ${className ?? ""}`}>
+    <div aria-hidden="true" inert className={cx("pointer-events-none overflow-hidden bg-muted", className)}>
       {state.status === "ready" ? <CardContent item={item} content={state.content} /> : <Tile item={item} />}
     </div>
   );

@@ -1,8 +1,7 @@
 // A Vault file as a card: its tile and name (which opens it), download and "Open in app", and
 // a check box in front when the card can be selected. The card is ringed while it is selected
 // or while its item is the one in the document preview pane.
-import { cx } from "../../ui";
-import { Checkbox } from "../../ui";
+import { Checkbox, cx } from "../../ui";
 import { useArtifactPane } from "./artifactPaneContext";
 import { DownloadItemButton } from "./DownloadItemButton";
 import { FileTile } from "./FileTile";
