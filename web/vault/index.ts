@@ -41,11 +41,10 @@ export { VaultFileViewer, type VaultFileViewerProps } from "./viewers/VaultFileV
 export { OpenInAppButton } from "./viewers/OpenInAppButton";
 export { ArtifactPane } from "./viewers/ArtifactPane";
 export { ArtifactPaneProvider } from "./viewers/ArtifactPaneProvider";
-export { useArtifactPane, type ArtifactPaneValue } from "./viewers/artifactPaneContext";
+export { useArtifactPane } from "./viewers/artifactPaneContext";
 export { VaultArtifactChip, type VaultArtifactChipProps } from "./viewers/VaultArtifactChip";
 export { VaultSourceLink } from "./viewers/VaultSourceLink";
 export { VaultItemName } from "./viewers/VaultItemName";
 export { FileCardPreview } from "./viewers/FileCardPreview";
-export { useItemOpener } from "./viewers/useItemOpener";
 export { downloadBlob, saveBlobAsFile } from "./viewers/saveFile";
 export { mediaKindOf } from "./viewers/mediaKind";

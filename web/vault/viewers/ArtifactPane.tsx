@@ -19,8 +19,8 @@ import { usePaneWidth } from "./usePaneWidth";
 import { useItemRecord } from "./useItemRecord";
 import { usePreviewCache, usePreviewContent } from "./usePreviewContent";
 
-export const VAULT_PANE_FALLBACK_TITLE = "Document";
-export const OUTSIDE_KIND_LABEL = "FILE";
+const VAULT_PANE_FALLBACK_TITLE = "Document";
+const OUTSIDE_KIND_LABEL = "FILE";
 
 /** Items from outside the Vault get ids of their own, so they never meet a Vault item in the cache. */
 const outsideItemId = (key: string) => `external:${key}`;

@@ -8,11 +8,11 @@ import { FileTile } from "./FileTile";
 import { previewLoader } from "./previewContent";
 import { usePreviewCache, usePreviewContent } from "./usePreviewContent";
 
-export const CARD_PREVIEW_LINES = 9;
+const CARD_PREVIEW_LINES = 9;
 /** The PDF reader's own view without its controls, fitted to the card's width. */
-export const CARD_PDF_VIEW = "#toolbar=0&navpanes=0&scrollbar=0&view=FitH";
+const CARD_PDF_VIEW = "#toolbar=0&navpanes=0&scrollbar=0&view=FitH";
 
-export function firstLines(text: string, count = CARD_PREVIEW_LINES): string {
+function firstLines(text: string, count = CARD_PREVIEW_LINES): string {
   return text.split("\n").slice(0, count).join("\n");
 }
 

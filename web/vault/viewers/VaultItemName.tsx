@@ -2,7 +2,7 @@
 // item has been read, "the file" until then or where it cannot be read.
 import { useItemRecord } from "./useItemRecord";
 
-export const UNKNOWN_ITEM_NAME = "the file";
+const UNKNOWN_ITEM_NAME = "the file";
 
 export function VaultItemName({ itemId }: { itemId: string }) {
   const { record } = useItemRecord(itemId);

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { reportError } from "../../platform/errors/reportError";
 import { downloadItem } from "./saveFile";
 
-export const DOWNLOAD_FAILED_TEXT = "Could not download file";
+const DOWNLOAD_FAILED_TEXT = "Could not download file";
 
 export function useItemDownload(item: { id: string; title: string }): { busy: boolean; download(): void } {
   const [busy, setBusy] = useState(false);

@@ -12,7 +12,7 @@ import {
 } from "./artifactPaneState";
 
 /** One arrow press moves the edge this far; with Shift, four times as far. */
-export const PANE_WIDTH_STEP = 16;
+const PANE_WIDTH_STEP = 16;
 
 function useWindowWidth(): number {
   const [width, setWidth] = useState(() => window.innerWidth);
