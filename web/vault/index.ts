@@ -39,3 +39,12 @@ export { FILING_PREFERENCE_MAX, saveFilingPreference } from "./organizationReque
 export { organizeFiles } from "./organize";
 export { VaultFileViewer, type VaultFileViewerProps } from "./viewers/VaultFileViewer";
 export { OpenInAppButton } from "./viewers/OpenInAppButton";
+export { ArtifactPane } from "./viewers/ArtifactPane";
+export { ArtifactPaneProvider } from "./viewers/ArtifactPaneProvider";
+export { useArtifactPane } from "./viewers/artifactPaneContext";
+export { VaultArtifactChip, type VaultArtifactChipProps } from "./viewers/VaultArtifactChip";
+export { VaultSourceLink } from "./viewers/VaultSourceLink";
+export { VaultItemName } from "./viewers/VaultItemName";
+export { FileCardPreview } from "./viewers/FileCardPreview";
+export { downloadBlob, saveBlobAsFile } from "./viewers/saveFile";
+export { mediaKindOf } from "./viewers/mediaKind";

@@ -13,8 +13,9 @@ import { join } from "node:path";
 import type { Browser, BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
-import { accessToken, BUILT_API_PORT, BUILT_WEB_PORT, seedVaultNote, storedThread, storedThreadIds, userCopies } from "../support/agent-api";
-import { launchChromium } from "../support/browser";
+import { accessToken, BUILT_WEB_PORT, seedVaultNote, storedThread, storedThreadIds, userCopies } from "../support/agent-api";
+import { launchChromiumForBuiltInterface } from "../support/browser";
+import { keepFailedScreenshot } from "../support/failedScreenshot";
 import { startService, type Service } from "../support/service";
 import { waitFor } from "../support/wait";
 import { expectSignedIn, signInWithPassword } from "./signInApp";
@@ -41,9 +42,7 @@ beforeAll(async () => {
   service = await startService(SERVICE_FLAGS, { dataDir });
   apiPort = Number(new URL(service.api).port);
   webPort = Number(new URL(service.web).port);
-  browser = await launchChromium([
-    `--host-resolver-rules=MAP 127.0.0.1:${BUILT_API_PORT} 127.0.0.1:${apiPort},MAP 127.0.0.1:${BUILT_WEB_PORT} 127.0.0.1:${webPort}`,
-  ]);
+  browser = await launchChromiumForBuiltInterface(service);
   account = await createVerifiedAccount(service, newAccount("story"));
   token = await accessToken(service, account);
   await seedVaultNote(service, token, NOTE_NAME, NOTE_TEXT);
@@ -52,13 +51,7 @@ beforeAll(async () => {
 });
 // A chapter that fails leaves a picture of what the user saw then.
 afterEach(async ({ task }) => {
-  if (task.result?.state !== "fail" || !page) return;
-  mkdirSync(SCREENSHOT_DIR, { recursive: true });
-  const path = join(SCREENSHOT_DIR, `chromium-failed-${task.name.slice(0, 40).replace(/[^a-z0-9]+/gi, "-")}.png`);
-  await page.screenshot({ path }).then(
-    () => console.log(`screenshot of the failed chapter: ${path}`),
-    () => undefined,
-  );
+  if (page) await keepFailedScreenshot(task, SCREENSHOT_DIR, "chromium-failed", (path) => page.screenshot({ path }));
 });
 afterAll(async () => {
   await context?.close();

@@ -6,9 +6,9 @@
 // chat socket (which routing in the page cannot redirect) reaches it too.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import { accessToken, BUILT_API_PORT, BUILT_WEB_PORT } from "../support/agent-api";
+import { accessToken } from "../support/agent-api";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
-import { launchChromium } from "../support/browser";
+import { launchChromiumForBuiltInterface } from "../support/browser";
 import { startService, type Service } from "../support/service";
 import { BUILT_WEB, signInWithPassword } from "./signInApp";
 
@@ -19,11 +19,7 @@ let context: BrowserContext | undefined;
 
 beforeAll(async () => {
   service = await startService();
-  const api = new URL(service.api).port;
-  const web = new URL(service.web).port;
-  browser = await launchChromium([
-    `--host-resolver-rules=MAP 127.0.0.1:${BUILT_API_PORT} 127.0.0.1:${api},MAP 127.0.0.1:${BUILT_WEB_PORT} 127.0.0.1:${web}`,
-  ]);
+  browser = await launchChromiumForBuiltInterface(service);
   account = await createVerifiedAccount(service, newAccount("onboarding"), { onboarded: false });
 });
 afterAll(async () => {

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
+import { keepFailedScreenshot } from "../support/failedScreenshot";
 import { accessToken, BUILT_API_PORT, requirePortFree, seedVaultNote, storedThread, storedThreadIds, userCopies } from "../support/agent-api";
 import { decodePng, distinctColours } from "../support/png";
 import { startService, type Service } from "../support/service";
@@ -39,12 +40,8 @@ beforeAll(async () => {
   await seedVaultNote(service, token, NOTE_NAME, "Pack the blue raincoat; the ferry leaves at nine.");
 });
 afterEach(async ({ task }) => {
-  if (task.result?.state !== "fail" || !shell) return;
-  const path = join(SCREENSHOT_DIR, `shell-failed-${task.name.slice(0, 40).replace(/[^a-z0-9]+/gi, "-")}.png`);
-  await saveScreenshot(shell.driver, path).then(
-    () => console.log(`screenshot of the failed chapter: ${path}`),
-    () => undefined,
-  );
+  const driver = shell?.driver;
+  if (driver) await keepFailedScreenshot(task, SCREENSHOT_DIR, "shell-failed", (path) => saveScreenshot(driver, path));
 });
 afterAll(async () => {
   await shell?.close();

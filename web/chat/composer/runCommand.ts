@@ -5,7 +5,7 @@ import { useSettingsStore } from "../../navigation/settingsStore";
 import type { AgentChatValue } from "../agentChatContext";
 import { createTask } from "./commandRequests";
 import { conversationMarkdown, EXPORT_FILE_NAME, lastAssistantMessage, lastUserMessage } from "./conversationExport";
-import { saveBlobAsFile } from "../rendering/deliverableDownload";
+import { downloadBlob } from "../../vault";
 
 export const TASK_FAILED = "Could not create the task.";
 export const COPY_FAILED = "Could not copy the reply.";
@@ -47,7 +47,7 @@ export async function runCommand(name: string, argument: string, { chat, openFac
       return;
     }
     case "export":
-      saveBlobAsFile(new Blob([conversationMarkdown(session.messages)], { type: "text/markdown" }), EXPORT_FILE_NAME);
+      downloadBlob(new Blob([conversationMarkdown(session.messages)], { type: "text/markdown" }), EXPORT_FILE_NAME);
       return;
     case "memory":
       if (argument) composer.sendMessage(`Remember this: ${argument}`);

@@ -6,6 +6,7 @@ import { useSession } from "../../account/sessionState";
 import { useNarrowLayout } from "../../ui/useMediaQuery";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { cx } from "../../ui";
+import { ArtifactPane, ArtifactPaneProvider } from "../../vault";
 import { useAgentChat } from "../agentChatContext";
 import { Composer, type ComposerHandle } from "../composer/Composer";
 import { DRAFT_PREFIX, writeDraft } from "../composer/drafts";
@@ -116,40 +117,48 @@ export default function HomePage() {
 
   // One tree for both layouts, with the composer always in the same place: were it remounted
   // when the first message turns the greeting into the conversation, it would lose its upload
-  // list and read back the draft it had just sent.
+  // list and read back the draft it had just sent. The document preview pane sits to the
+  // right of the conversation on wide windows.
   return (
-    <FileDropArea
-      enabled={dropEnabled}
-      onFiles={(files) => composerRef.current?.addFiles(files)}
-      className={cx("mx-auto flex h-full w-full max-w-3xl flex-col px-4", narrow ? "pt-2 pb-3" : "pt-4 pb-4")}
-    >
-      {header}
-      {session.incognito ? <IncognitoBanner onExit={actions.openStandingThread} /> : null}
-      {conversation ? (
-        <section aria-label="Conversation" className="flex min-h-0 flex-1 flex-col pt-2">
-          <Transcript className="flex-1" />
-        </section>
-      ) : (
-        <div className="flex flex-1 flex-col justify-end pb-6 text-center">
-          <h1 className="text-3xl font-semibold tracking-tight">{greeting(now.getHours(), firstName(userName))}</h1>
-          <p className="mt-2 text-muted-foreground">{tagline(now, activeProfileId)}</p>
+    <ArtifactPaneProvider>
+      <div className="flex h-full">
+        <div className="min-w-0 flex-1">
+          <FileDropArea
+            enabled={dropEnabled}
+            onFiles={(files) => composerRef.current?.addFiles(files)}
+            className={cx("mx-auto flex h-full w-full max-w-3xl flex-col px-4", narrow ? "pt-2 pb-3" : "pt-4 pb-4")}
+          >
+            {header}
+            {session.incognito ? <IncognitoBanner onExit={actions.openStandingThread} /> : null}
+            {conversation ? (
+              <section aria-label="Conversation" className="flex min-h-0 flex-1 flex-col pt-2">
+                <Transcript className="flex-1" />
+              </section>
+            ) : (
+              <div className="flex flex-1 flex-col justify-end pb-6 text-center">
+                <h1 className="text-3xl font-semibold tracking-tight">{greeting(now.getHours(), firstName(userName))}</h1>
+                <p className="mt-2 text-muted-foreground">{tagline(now, activeProfileId)}</p>
+              </div>
+            )}
+            <div className={cx("flex flex-col gap-2", conversation && narrow && "sticky bottom-0 bg-background")}>
+              <HomeErrors underTranscript={conversation} />
+              <Composer ref={composerRef} />
+            </div>
+            {conversation ? null : (
+              <div className="flex flex-1 flex-col pt-6">
+                <Suggestions
+                  disabled={!connection.isConnected}
+                  onPick={(text) => {
+                    playHaptic("tap");
+                    composer.sendMessage(text);
+                  }}
+                />
+              </div>
+            )}
+          </FileDropArea>
         </div>
-      )}
-      <div className={cx("flex flex-col gap-2", conversation && narrow && "sticky bottom-0 bg-background")}>
-        <HomeErrors underTranscript={conversation} />
-        <Composer ref={composerRef} />
+        <ArtifactPane />
       </div>
-      {conversation ? null : (
-        <div className="flex flex-1 flex-col pt-6">
-          <Suggestions
-            disabled={!connection.isConnected}
-            onPick={(text) => {
-              playHaptic("tap");
-              composer.sendMessage(text);
-            }}
-          />
-        </div>
-      )}
-    </FileDropArea>
+    </ArtifactPaneProvider>
   );
 }

@@ -3,12 +3,12 @@
 // become the items they name and deliverable links become download tiles.
 import { memo, useMemo } from "react";
 import { cx } from "../../ui";
+import { VaultArtifactChip } from "../../vault";
 import { DeliverableTile } from "./DeliverableTile";
 import { FoldingMarkdown } from "./FoldingMarkdown";
 import { reindentOneLineJson } from "./jsonReindent";
 import { replySegments } from "./replySegments";
 import { StreamingReply } from "./StreamingReply";
-import { VaultItemChip } from "./VaultItemName";
 
 export interface AssistantMessageContentProps {
   content: string;
@@ -44,7 +44,7 @@ const CompleteReply = memo(function CompleteReply({
           case "markdown":
             return <MarkdownSegment key={index} text={segment.content} muted={muted} />;
           case "vault":
-            return <VaultItemChip key={index} itemId={segment.itemId} />;
+            return <VaultArtifactChip key={index} itemId={segment.itemId} />;
           case "deliverable":
             return <DeliverableTile key={index} url={segment.url} label={segment.label} />;
         }

@@ -7,6 +7,7 @@ import { ProfileContext, type ProfileContextValue } from "../../account/profiles
 import { track } from "../../telemetry/analytics";
 import { deferred, fakeFetch } from "../../platform/testing/fakeFetch";
 import { uploadVaultFileReturningItem } from "../../vault";
+import { ArtifactPaneContext, NO_ARTIFACT_PANE, type ArtifactPaneValue } from "../../vault/viewers/artifactPaneContext";
 import { DeliverableTile } from "./DeliverableTile";
 
 vi.mock("../../vault", async (original) => ({ ...(await original<object>()), uploadVaultFileReturningItem: vi.fn() }));
@@ -110,5 +111,26 @@ describe("DeliverableTile", () => {
     renderTile("https://api.example/api/agent/deliverables/download?token=eyJhbGc");
     expect(screen.getByRole("button", { name: "Download" }).hasAttribute("disabled")).toBe(true);
     expect(screen.getByRole("button", { name: "Save to your files" }).hasAttribute("disabled")).toBe(true);
+  });
+
+  it("opens in the document preview pane by its name where the pane is available, fetching the link's bytes", async () => {
+    const { calls } = fakeFetch(() => new Response("a,b\n1,2\n", { headers: { "Content-Type": "text/csv" } }));
+    const pane: ArtifactPaneValue = { ...NO_ARTIFACT_PANE, available: true, show: vi.fn() };
+    render(
+      <ArtifactPaneContext.Provider value={pane}>
+        <DeliverableTile url={`${URL_READY}&extra=1`} label="Download export.csv" />
+      </ArtifactPaneContext.Provider>,
+    );
+    await userEvent.click(screen.getByRole("button", { name: "Preview export.csv" }));
+    const source = vi.mocked(pane.show).mock.calls[0][0];
+    expect(source).toMatchObject({ type: "external", title: "export.csv", key: URL_READY });
+    if (source.type !== "external") throw new Error("not an outside source");
+    expect(await (await source.fetchBytes()).text()).toBe("a,b\n1,2\n");
+    expect(calls.map((call) => call.url)).toEqual([URL_READY]);
+  });
+
+  it("offers no preview without the pane", () => {
+    renderTile();
+    expect(screen.queryByRole("button", { name: /^Preview/ })).toBeNull();
   });
 });

@@ -1,6 +1,7 @@
-// A file the agent produced, offered as a tile: download it, or keep it in the user's Vault.
-// Both buttons wait for a complete token and for each other, so one press never starts two
-// fetches of the same link.
+// A file the agent produced, offered as a tile: download it, or keep it in the user's Vault,
+// and where the document preview pane is available, open it there by its name. Both buttons
+// wait for a complete token and for each other, so one press never starts two fetches of the
+// same link.
 import { QueryClientContext } from "@tanstack/react-query";
 import { Download, FileDown, FolderInput } from "lucide-react";
 import { useContext, useState } from "react";
@@ -8,9 +9,9 @@ import { ProfileContext } from "../../account/profiles/profileContext";
 import { reportError, reportSuccess } from "../../platform/errors/reportError";
 import { track } from "../../telemetry/analytics";
 import { Button } from "../../ui";
-import { invalidateVault, uploadVaultFileReturningItem } from "../../vault";
+import { invalidateVault, saveBlobAsFile, uploadVaultFileReturningItem, useArtifactPane } from "../../vault";
 import { deliverableName, deliverableToken, tokenIsReady } from "./deliverableLinks";
-import { fetchDeliverable, saveBlobAsFile } from "./deliverableDownload";
+import { deliverableRequestUrl, fetchDeliverable } from "./deliverableDownload";
 
 export const DOWNLOAD_FAILED = "Could not download file";
 export const SAVE_FAILED = "Could not save to your files";
@@ -29,6 +30,7 @@ export function DeliverableTile({ url, label }: DeliverableTileProps) {
   const profiles = useContext(ProfileContext);
   const name = deliverableName(label);
   const ready = tokenIsReady(deliverableToken(url));
+  const pane = useArtifactPane();
 
   const run = async (action: Exclude<Running, null>, work: () => Promise<void>, fallback: string) => {
     setRunning(action);
@@ -46,7 +48,7 @@ export function DeliverableTile({ url, label }: DeliverableTileProps) {
       "download",
       async () => {
         const { blob } = await fetchDeliverable(url);
-        saveBlobAsFile(blob, name);
+        await saveBlobAsFile(blob, name);
       },
       DOWNLOAD_FAILED,
     );
@@ -71,9 +73,28 @@ export function DeliverableTile({ url, label }: DeliverableTileProps) {
       className="my-2 flex max-w-md flex-wrap items-center gap-3 rounded-lg border border-border bg-card px-3 py-2"
     >
       <FileDown aria-hidden="true" className="size-5 shrink-0 text-muted-foreground" />
-      <span className="min-w-0 flex-1 truncate text-sm font-medium" title={name}>
-        {name}
-      </span>
+      {pane.available && ready ? (
+        <button
+          type="button"
+          aria-label={`Preview ${name}`}
+          title={name}
+          onClick={() =>
+            pane.show({
+              type: "external",
+              key: deliverableRequestUrl(url),
+              title: name,
+              fetchBytes: () => fetchDeliverable(url).then(({ blob }) => blob),
+            })
+          }
+          className="min-w-0 flex-1 truncate rounded-sm text-left text-sm font-medium hover:underline"
+        >
+          {name}
+        </button>
+      ) : (
+        <span className="min-w-0 flex-1 truncate text-sm font-medium" title={name}>
+          {name}
+        </span>
+      )}
       <div className="flex shrink-0 gap-2">
         <Button
           size="sm"

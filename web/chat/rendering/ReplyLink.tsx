@@ -5,7 +5,7 @@ import { ExternalLink } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { ExternalLinkDialog } from "./ExternalLinkDialog";
 import { currentPage, linkTarget } from "./linkPolicy";
-import { VaultItemName } from "./VaultItemName";
+import { VaultItemName } from "../../vault";
 
 export interface ReplyLinkProps {
   href?: string;

@@ -48,16 +48,3 @@ export async function fetchDeliverable(link: string): Promise<FetchedDeliverable
   const blob = await response.blob();
   return { blob, type };
 }
-
-/** Hands the bytes to the user as a downloaded file, from an object URL freed once it started. */
-export function saveBlobAsFile(blob: Blob, name: string): void {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  link.rel = "noopener";
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}

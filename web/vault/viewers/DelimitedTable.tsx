@@ -7,11 +7,13 @@ export interface DelimitedTableProps {
   title: string;
   contentType: string;
   text: string;
+  /** What a file without rows says; "This file is empty." unless given. */
+  emptyText?: string;
 }
 
-export function DelimitedTable({ title, contentType, text }: DelimitedTableProps) {
+export function DelimitedTable({ title, contentType, text, emptyText = EMPTY_TABLE_TEXT }: DelimitedTableProps) {
   const table = useMemo(() => tablePreview(text, delimiterFor(title, contentType)), [title, contentType, text]);
-  if (!table) return <p className="p-6 text-sm text-muted-foreground">{EMPTY_TABLE_TEXT}</p>;
+  if (!table) return <p className="p-6 text-sm text-muted-foreground">{emptyText}</p>;
   return (
     <div className="h-full overflow-auto">
       {/* Separate borders: collapsed ones stay behind when the header sticks. */}

@@ -3,14 +3,17 @@
 // and go into a frame whose sandbox allows nothing.
 import type { PreviewContent, ViewerItem } from "../types";
 import { DelimitedTable } from "./DelimitedTable";
-import { NoPreviewCard } from "./NoPreviewCard";
+import { EMPTY_TABLE_TEXT } from "./delimitedText";
+import { couldNotPreviewText, NoPreviewCard } from "./NoPreviewCard";
 
 export interface PreviewBodyProps {
   item: ViewerItem;
   content: PreviewContent;
+  /** Where the content is drawn: the full-screen viewer (the default) or the document preview pane. */
+  surface?: "viewer" | "pane";
 }
 
-export function PreviewBody({ item, content }: PreviewBodyProps) {
+export function PreviewBody({ item, content, surface = "viewer" }: PreviewBodyProps) {
   switch (content.mediaKind) {
     case "image":
       return (
@@ -40,7 +43,15 @@ export function PreviewBody({ item, content }: PreviewBodyProps) {
     case "text":
       return <pre className="h-full overflow-auto p-6 font-mono text-sm whitespace-pre-wrap break-words">{content.text}</pre>;
     case "table":
-      return <DelimitedTable title={item.title} contentType={content.contentType} text={content.text ?? ""} />;
+      return (
+        <DelimitedTable
+          title={item.title}
+          contentType={content.contentType}
+          text={content.text ?? ""}
+          // The pane says every reason it shows nothing the same way.
+          emptyText={surface === "pane" ? couldNotPreviewText(EMPTY_TABLE_TEXT) : EMPTY_TABLE_TEXT}
+        />
+      );
     case "xlsx":
     case "sqlite":
       if (content.html !== undefined) return <iframe srcDoc={content.html} sandbox="" title={item.title} className="size-full border-0 bg-white" />;

@@ -68,8 +68,13 @@ export function initialPaneWidth(stored: string | null): number {
  * stored rounded.
  */
 export function draggedPaneWidth(windowWidth: number, pointerX: number): number {
+  return clampPaneWidth(windowWidth, windowWidth - pointerX);
+}
+
+/** A width the pane may take in a window this wide, rounded: the same bounds as dragging. */
+export function clampPaneWidth(windowWidth: number, width: number): number {
   const widest = windowWidth * ARTIFACT_PANE_MAX_SHARE;
-  return Math.round(Math.max(ARTIFACT_PANE_MIN_WIDTH, Math.min(windowWidth - pointerX, widest)));
+  return Math.round(Math.max(ARTIFACT_PANE_MIN_WIDTH, Math.min(width, widest)));
 }
 
 /** How long the "Updated" badge stays after the source in the pane gets a new revision. */

@@ -69,6 +69,19 @@ describe("PreviewCache", () => {
     expect(cache.peek(report.id, 1)?.url).toBe("blob:test/01HZREPORT/2");
   });
 
+  it("loads an item afresh at revision 0 after it was at a later one (the pane came back to it)", async () => {
+    const { cache, loads, freed } = harness();
+    const later = cache.load(report, 1);
+    loads[0].finish();
+    await later;
+    const again = cache.load(report, 0);
+    expect(loads).toHaveLength(2);
+    loads[1].finish();
+    expect((await again)?.url).toBe("blob:test/01HZREPORT/2");
+    expect(cache.peek(report.id, 0)?.url).toBe("blob:test/01HZREPORT/2");
+    expect(freed).toEqual(["blob:test/01HZREPORT/1"]);
+  });
+
   it("does not keep a failed load, so asking again fetches again", async () => {
     const { cache, loads } = harness();
     const failing = cache.load(report);

@@ -11,8 +11,11 @@ export class PreviewCache {
   readonly #entries = new Map<string, { revision: number; content: PreviewContent }>();
   /** Loads under way, by "{item id}#{revision}", so that asking twice fetches once. */
   readonly #loading = new Map<string, Promise<PreviewContent | null>>();
-  /** The newest revision asked for per item; loads of older ones are no longer wanted. */
-  readonly #newest = new Map<string, number>();
+  /**
+   * The revision last asked for per item; loads of any other are no longer wanted. The last ask,
+   * not the highest number: the pane starts again from revision 0 when it comes back to an item.
+   */
+  readonly #wanted = new Map<string, number>();
   #closed = false;
 
   constructor(
@@ -28,20 +31,20 @@ export class PreviewCache {
 
   /**
    * The content of an item at a revision, stored or loaded. Null when the load finished after
-   * it stopped being wanted (a newer revision was asked for, or the surface went): there is
+   * it stopped being wanted (another revision was asked for, or the surface went): there is
    * nothing to show for it. A failed load is not stored, so the next call tries again.
    */
   load(item: ViewerItem, revision = 0): Promise<PreviewContent | null> {
+    if (!this.#closed) this.#wanted.set(item.id, revision);
     const stored = this.peek(item.id, revision);
     if (stored) return Promise.resolve(stored);
     const key = `${item.id}#${revision}`;
     const pending = this.#loading.get(key);
     if (pending) return pending;
     if (this.#closed) return Promise.resolve(null);
-    this.#newest.set(item.id, Math.max(revision, this.#newest.get(item.id) ?? revision));
     const loading = this.loadContent(item)
       .then((content) => {
-        if (this.#closed || revision < (this.#newest.get(item.id) ?? revision)) {
+        if (this.#closed || this.#wanted.get(item.id) !== revision) {
           this.freeUrl(content.url);
           return null;
         }

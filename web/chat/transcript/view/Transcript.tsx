@@ -23,6 +23,7 @@ import { UserMessage } from "./UserMessage";
 import { useVerboseMode } from "./verboseMode";
 import { WaitingPanel } from "./WaitingPanel";
 import { WindowedList } from "./WindowedList";
+import { useWorkResultsInPane } from "./useWorkResultsInPane";
 
 const GAP_SPACE = { none: "", author: "pt-6", role: "pt-4", same: "pt-1.5" } as const;
 
@@ -105,6 +106,7 @@ const rowKey = (row: TranscriptRow) => row.key;
 
 export function Transcript({ className }: { className?: string }) {
   const { session, connection, actions } = useAgentChat();
+  useWorkResultsInPane();
   const earlier = useEarlierConversations();
   const verbose = useVerboseMode();
   const ownerName = useSession().data?.user.name ?? "";
