@@ -15,6 +15,7 @@ import { accessToken, BUILT_API_PORT, requirePortFree, seedVaultNote, storedThre
 import { decodePng, distinctColours } from "../support/png";
 import { startService, type Service } from "../support/service";
 import { launchShell, type Shell } from "../support/shell";
+import { clickButton, composerPlaceholder, findButton, READY_PLACEHOLDER, replaceText as replaceFieldText, replyFinished, replyRunning, sendFromComposer, signInOnScreen } from "../support/shellPage";
 import { waitFor } from "../support/wait";
 import { Keys, type ElementRef, type WebDriverSession } from "../support/webdriver";
 
@@ -22,7 +23,6 @@ import { Keys, type ElementRef, type WebDriverSession } from "../support/webdriv
 const SERVICE_FLAGS = ["--agent-pacing-ms", "150"];
 const NOTE_NAME = "Lisbon trip notes";
 const SCREENSHOT_DIR = join(tmpdir(), "velto-story");
-const READY_PLACEHOLDER = "Ask anything… @ to reference, / for commands.";
 
 let service: Service;
 let dataDir: string;
@@ -84,23 +84,8 @@ const shownRows = async () =>
 
 const userRowsSaying = async (text: string) => (await shownRows()).filter((row) => row.role === "user" && row.text.includes(text));
 
-/** The visible button whose text or label is exactly `label`, or undefined. */
-async function button(label: string, within = "document"): Promise<ElementRef | undefined> {
-  const found = await driver().execute<ElementRef | null>(
-    `const scope = ${within === "document" ? "document" : "document.querySelector(arguments[1])"};
-     if (!scope) return null;
-     return Array.from(scope.querySelectorAll("button, [role=menuitem]")).find((b) =>
-       (b.getAttribute("aria-label") || b.textContent.trim()) === arguments[0] && b.offsetParent !== null) || null`,
-    label,
-    within,
-  );
-  return found ?? undefined;
-}
-
-async function click(label: string, within = "document"): Promise<void> {
-  const target = await waitFor(`the "${label}" button`, () => button(label, within), { timeoutMs: 15_000 });
-  await driver().click(target);
-}
+const button = (label: string, within = "document") => findButton(driver(), label, within);
+const click = (label: string, within = "document") => clickButton(driver(), label, within);
 
 /** Clicks the entry of the main navigation whose text ends with `label` (an icon may come first). */
 async function navigateTo(label: string): Promise<void> {
@@ -114,31 +99,16 @@ async function navigateTo(label: string): Promise<void> {
 }
 
 const composer = () => driver().findElement('textarea[aria-label="Message"]');
-const placeholder = () =>
-  driver().execute<string | null>(`const box = document.querySelector('textarea[aria-label="Message"]'); return box ? box.placeholder : null`);
-const pendingTurn = async () => (await button("Stop response")) !== undefined;
-
-/**
- * Replaces what the field holds with `text` through the editing pipeline (insertText fires
- * beforeinput and input as typing does, in one step: keystroke by keystroke WebDriver is
- * slower than a streaming reply).
- */
-async function replaceText(field: ElementRef, text: string): Promise<void> {
-  await driver().click(field);
-  await driver().execute(`arguments[0].focus(); arguments[0].select(); document.execCommand("insertText", false, arguments[1]);`, field, text);
-}
+const placeholder = () => composerPlaceholder(driver());
+const pendingTurn = () => replyRunning(driver());
 
 /** Puts `text` in the composer and presses Enter; unless the service is away, waits until the turn is under way. */
 async function typeAndSend(text: string, { offline = false }: { offline?: boolean } = {}): Promise<void> {
-  const box = await composer();
-  await replaceText(box, text);
-  await driver().sendKeys(box, Keys.enter);
+  await sendFromComposer(driver(), text);
   if (!offline) await waitForText("the turn to start", pendingTurn, 10_000);
 }
 
-async function turnEnded(timeoutMs = 30_000): Promise<void> {
-  await waitFor("the reply to finish", async () => !(await pendingTurn()) && (await button("Send message")) !== undefined, { timeoutMs });
-}
+const turnEnded = (timeoutMs = 30_000) => replyFinished(driver(), timeoutMs);
 
 /** Everything shown after the newest user row saying `text`. */
 async function turnAfter(text: string): Promise<string> {
@@ -222,21 +192,7 @@ describe("a new user's first conversation in the shell", () => {
   test("signs in through the sign-in screen and reaches the composer", async () => {
     shell = await launchShell({ keepFolder: true });
     folder = shell.root;
-    await waitForText("the sign-in screen", () =>
-      driver().execute<boolean>(`return Array.from(document.querySelectorAll("h1, h2")).some((h) => h.textContent.trim() === "Sign in")`),
-    );
-    const usePassword = await button("Use password instead");
-    if (usePassword) await driver().click(usePassword);
-    for (const [css, value] of [
-      ['input[name="email"]', account.email],
-      ['input[name="password"]', account.password],
-    ] as const) {
-      const field = await driver().findElement(css);
-      await driver().click(field);
-      await driver().sendKeys(field, value);
-    }
-    await click("Sign in");
-    await waitFor("the composer, connected", async () => (await placeholder()) === READY_PLACEHOLDER || undefined, { timeoutMs: 30_000 });
+    await signInOnScreen(driver(), account);
     await recordPageLog();
   });
 
@@ -356,7 +312,7 @@ describe("a new user's first conversation in the shell", () => {
         `return Array.from(document.querySelectorAll("textarea")).find((t) => t.labels && Array.from(t.labels).some((l) => l.textContent.trim() === "Edit your message")) || null`,
       )) ?? undefined,
     );
-    await replaceText(editor, "Write a short poem about the sea");
+    await replaceFieldText(driver(), editor, "Write a short poem about the sea");
     await click("Send");
     await waitForText("the turn to start", pendingTurn, 10_000);
     await waitForText("the edited message", async () => (await userRowsSaying("Write a short poem about the sea")).length === 1);
