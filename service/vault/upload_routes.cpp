@@ -3,6 +3,7 @@
 // them, checks the digest and only then makes the item.
 
 #include <charconv>
+#include <limits>
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
@@ -38,6 +39,11 @@ bool is_sha256_hex(std::string& text) {
 std::int64_t whole_number(const nlohmann::json& request, const char* field, const std::string& label) {
   if (!request.contains(field) || !request[field].is_number_integer())
     throw http::bad_request(label + " must be a whole number.", "INVALID_FIELD");
+  // Past the signed range the parser keeps an unsigned number, which would wrap round to a
+  // negative one; it is simply very large, and the limits below say so.
+  if (request[field].is_number_unsigned() &&
+      request[field].get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return std::numeric_limits<std::int64_t>::max();
   return request[field].get<std::int64_t>();
 }
 

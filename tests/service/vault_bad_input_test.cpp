@@ -62,6 +62,7 @@ TEST(VaultBadInput, EachRefusalIsAClearFourHundredAndChangesNothing) {
        "UPLOAD_INCOMPLETE"},
       {"oversize file", "POST", "/v1/vault/uploads", session_body("file_size", 500001), true, 413, "FILE_TOO_LARGE"},
       {"negative size", "POST", "/v1/vault/uploads", session_body("file_size", -1), true, 400, "INVALID_FIELD"},
+      {"size past 64 bits signed", "POST", "/v1/vault/uploads", session_body("file_size", 18446744073709551615ull), true, 413, "FILE_TOO_LARGE"},
       {"chunk size above the limit", "POST", "/v1/vault/uploads", session_body("chunk_size", kChunk * 2), true, 400,
        "INVALID_CHUNK_SIZE"},
       {"checksum that is not hex", "POST", "/v1/vault/uploads", session_body("checksum_sha256", "zz"), true, 400,
