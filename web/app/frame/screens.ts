@@ -30,7 +30,7 @@ export const SCREENS: Record<ScreenId, ScreenEntry> = {
   vault: screen(notReady("Saved"), "list"),
   integrations: screen(notReady("Accounts"), "list"),
   workflows: screen(notReady("Workflows"), "list"),
-  people: screen(notReady("People"), "list"),
+  people: screen(() => import("../../people/PeoplePage"), "list"),
   pages: screen(notReady("Pages"), "cards"),
   "staff-pages": screen(notReady("Pages"), "cards"),
   plugin: screen(notReady("This page"), "page"),
