@@ -60,7 +60,7 @@ export function RequestList({ requests, actions }: RequestListProps) {
   return (
     <div className="flex flex-col">
       {chosen.length > 0 ? (
-        <div className="mb-2 flex items-center gap-2 text-sm">
+        <div role="toolbar" aria-label="Selected requests" className="mb-2 flex items-center gap-2 text-sm">
           <span className="text-muted-foreground">{chosen.length} selected</span>
           <Button size="sm" busy={busy === "accept"} disabled={busy !== null} onClick={() => void answerSelected("accept")}>
             Accept

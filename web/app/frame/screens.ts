@@ -25,7 +25,7 @@ const notReady = (name: string) => () =>
 
 export const SCREENS: Record<ScreenId, ScreenEntry> = {
   home: screen(() => import("../../chat/home/HomePage"), "chat"),
-  chats: screen(notReady("Conversations"), "chat"),
+  chats: screen(() => import("./ChatsScreen"), "chat"),
   tasks: screen(notReady("Tasks"), "board"),
   vault: screen(notReady("Saved"), "list"),
   integrations: screen(notReady("Accounts"), "list"),

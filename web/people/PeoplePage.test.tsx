@@ -1,0 +1,114 @@
+// The People screen against a fake service: where it opens, answering several requests at once
+// with only the failed ones left selected, and a request to an address nobody has signed up with.
+import { cleanup, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { reportError } from "../platform/errors/reportError";
+import { json, type FetchCall } from "../platform/testing/fakeFetch";
+import PeoplePage from "./PeoplePage";
+import { envelope, renderWithProfile, serveContacts } from "./testing/renderWithProfile";
+import type { Contact, ContactRequest } from "./types";
+
+vi.mock("../platform/errors/reportError", () => ({ reportError: vi.fn(), reportSuccess: vi.fn() }));
+
+afterEach(() => {
+  cleanup();
+  vi.mocked(reportError).mockClear();
+});
+
+interface World {
+  requests: ContactRequest[];
+  contacts: Contact[];
+  /** Account ids whose answers the service refuses. */
+  refuse?: string[];
+  /** Addresses that have an account. */
+  accounts?: string[];
+}
+
+function serve(world: World) {
+  const body = (call: FetchCall) => JSON.parse(String(call.init.body ?? "{}"));
+  return serveContacts((call, url) => {
+    const method = call.init.method ?? "GET";
+    switch (`${method} ${url.pathname}`) {
+      case "GET /v1/agent/contacts/requests":
+        return envelope({ items: world.requests, total: world.requests.length, total_pages: 1 });
+      case "GET /v1/agent/contacts/connected":
+        return envelope({ contacts: world.contacts.filter((c) => c.relationship === "connected"), total_pages: 1 });
+      case "GET /v1/agent/contacts":
+        return envelope({ contacts: world.contacts, total: world.contacts.length, page: 1, total_pages: 1 });
+      case "POST /v1/agent/contacts":
+        world.contacts.push({ id: `c${world.contacts.length}`, primary_email: body(call).email, relationship: "not_on_velto" });
+        return envelope({ id: "new" });
+      case "POST /api/agent/contacts/accept":
+      case "POST /api/agent/contacts/decline": {
+        const from = body(call).from as string;
+        if (world.refuse?.includes(from)) return json({ success: false, error: { message: "No." } }, 500);
+        world.requests = world.requests.filter((r) => r.from_user_id !== from);
+        return envelope(null);
+      }
+      case "POST /api/agent/contacts":
+        return world.accounts?.includes(body(call).to) ? envelope(null) : json({ success: false, error: { message: "No one on Velto has that address." } }, 404);
+      default:
+        return json({ success: false }, 404);
+    }
+  });
+}
+
+const request = (id: string, name: string, extra: Partial<ContactRequest> = {}): ContactRequest => ({ id, from_user_id: `u-${id}`, display_name: name, email: `${id}@x.io`, ...extra });
+
+describe("the People screen", () => {
+  test.each([
+    { name: "opens on Needs you while someone waits", requests: [request("a", "Ada")], selected: /^Needs you/ },
+    { name: "opens on All when no one waits", requests: [], selected: /^All/ },
+  ])("$name", async ({ requests, selected }) => {
+    serve({ requests, contacts: [] });
+    renderWithProfile(<PeoplePage />);
+    await waitFor(() => expect(screen.getByRole("tab", { name: selected }).getAttribute("aria-selected")).toBe("true"));
+  });
+
+  test("a request shows the known-correspondent mark and its note in quotes", async () => {
+    serve({ requests: [request("a", "Ada", { note: " You are my accountant. ", known_correspondent: true })], contacts: [] });
+    renderWithProfile(<PeoplePage />);
+    const row = await screen.findByRole("listitem", { name: "Ada" });
+    expect(within(row).getByRole("img", { name: "You and this address have written to each other" })).toBeTruthy();
+    expect(within(row).getByText("“You are my accountant.”")).toBeTruthy();
+  });
+
+  test("accepting several at once keeps only the failed ones selected and says how many failed", async () => {
+    const user = userEvent.setup();
+    serve({ requests: [request("a", "Ada"), request("b", "Bo"), request("c", "Cy")], contacts: [], refuse: ["u-b", "u-c"] });
+    renderWithProfile(<PeoplePage />);
+    for (const name of ["Ada", "Bo", "Cy"]) await user.click(await screen.findByRole("checkbox", { name: `Select ${name}` }));
+    await user.click(within(screen.getByRole("toolbar", { name: "Selected requests" })).getByRole("button", { name: "Accept" }));
+    await waitFor(() => expect(screen.queryByRole("listitem", { name: "Ada" })).toBeNull());
+    expect(screen.getByText("2 selected")).toBeTruthy();
+    expect(vi.mocked(reportError).mock.calls.map(([error]) => (error as Error).message)).toEqual(["Could not accept 2 people."]);
+    expect((screen.getByRole("checkbox", { name: "Select Bo" }) as HTMLElement).getAttribute("data-state")).toBe("checked");
+    expect((screen.getByRole("checkbox", { name: "Select Cy" }) as HTMLElement).getAttribute("data-state")).toBe("checked");
+  });
+
+  test("a request to an address without an account adds the person and says how to invite them", async () => {
+    const user = userEvent.setup();
+    const fake = serve({ requests: [], contacts: [] });
+    renderWithProfile(<PeoplePage />);
+    await user.click(await screen.findByRole("button", { name: "Add contact" }));
+    const dialog = screen.getByRole("dialog", { name: "Connect with someone" });
+    await user.type(within(dialog).getByLabelText("Their email"), "not-an-address");
+    await user.click(within(dialog).getByRole("button", { name: "Send request" }));
+    expect(within(dialog).getByText("Enter a valid email address.")).toBeTruthy();
+    expect(fake.callsTo("/api/agent/contacts")).toHaveLength(0);
+
+    await user.clear(within(dialog).getByLabelText("Their email"));
+    await user.type(within(dialog).getByLabelText("Their email"), "new@x.io");
+    await user.type(within(dialog).getByLabelText("How do you know them?"), "My neighbour");
+    await user.click(within(dialog).getByRole("button", { name: "Send request" }));
+    await within(dialog).findByText(
+      "new@x.io is not on Velto yet, so there was nobody to ask. They are in your contacts now: use Invite on their row to ask them to join.",
+    );
+    expect(JSON.parse(String(fake.callsTo("/api/agent/contacts")[0]!.init.body))).toEqual({ to: "new@x.io", alias: "neighbour", note: "You are my neighbour." });
+    expect(JSON.parse(String(fake.callsTo("/v1/agent/contacts").find((c) => c.init.method === "POST")!.init.body))).toEqual({ email: "new@x.io" });
+    await user.click(within(dialog).getByRole("button", { name: "Done" }));
+    const row = await screen.findByRole("row", { name: "new@x.io" });
+    expect(within(row).getByRole("button", { name: "Invite" })).toBeTruthy();
+  });
+});
