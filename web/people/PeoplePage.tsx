@@ -139,7 +139,7 @@ function WantToConnect({ requests, actions }: { requests: ContactRequest[]; acti
         onClick={() => setOpen(true)}
         className="flex items-center gap-3 rounded-lg border border-border bg-muted/40 px-3 py-2 text-left text-sm font-medium text-foreground hover:bg-accent"
       >
-        <span className="flex -space-x-2">
+        <span className="flex -space-x-1.5">
           {requests.slice(0, 3).map((request) => (
             <Avatar
               key={request.id}
