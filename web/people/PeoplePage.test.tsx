@@ -3,7 +3,7 @@
 import { cleanup, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test, vi } from "vitest";
-import { reportError } from "../platform/errors/reportError";
+import { reportError, reportSuccess } from "../platform/errors/reportError";
 import { json, type FetchCall } from "../platform/testing/fakeFetch";
 import PeoplePage from "./PeoplePage";
 import { envelope, renderWithProfile, serveContacts } from "./testing/renderWithProfile";
@@ -14,15 +14,28 @@ vi.mock("../platform/errors/reportError", () => ({ reportError: vi.fn(), reportS
 afterEach(() => {
   cleanup();
   vi.mocked(reportError).mockClear();
+  vi.mocked(reportSuccess).mockClear();
 });
+
+async function openAll(world: World) {
+  const user = userEvent.setup();
+  const fake = serve(world);
+  renderWithProfile(<PeoplePage />);
+  await screen.findByRole("tab", { name: /^All/, selected: true });
+  return { user, fake };
+}
+
+const bodyOf = (call: FetchCall | undefined) => JSON.parse(String(call?.init.body));
 
 interface World {
   requests: ContactRequest[];
   contacts: Contact[];
   /** Account ids whose answers the service refuses. */
   refuse?: string[];
-  /** Addresses that have an account. */
+  /** Addresses or account ids that have an account. */
   accounts?: string[];
+  /** Contact ids the service refuses to remove. */
+  keep?: string[];
 }
 
 function serve(world: World) {
@@ -49,6 +62,14 @@ function serve(world: World) {
       case "POST /api/agent/contacts":
         return world.accounts?.includes(body(call).to) ? envelope(null) : json({ success: false, error: { message: "No one on Velto has that address." } }, 404);
       default:
+        if (url.pathname.startsWith("/v1/agent/contacts/")) {
+          const id = decodeURIComponent(url.pathname.split("/").pop()!);
+          if (method === "PATCH") return envelope({ id });
+          if (method === "DELETE" && !world.keep?.includes(id)) {
+            world.contacts = world.contacts.filter((c) => c.id !== id);
+            return new Response(null, { status: 204 });
+          }
+        }
         return json({ success: false }, 404);
     }
   });
@@ -110,5 +131,50 @@ describe("the People screen", () => {
     await user.click(within(dialog).getByRole("button", { name: "Done" }));
     const row = await screen.findByRole("row", { name: "new@x.io" });
     expect(within(row).getByRole("button", { name: "Invite" })).toBeTruthy();
+  });
+});
+
+describe("changing contacts", () => {
+  test("Edit sends the trimmed name and the typed aliases as a list", async () => {
+    const { user, fake } = await openAll({ requests: [], contacts: [{ id: "p", display_name: "Priya", primary_email: "p@x.io", aliases: ["accountant"] }] });
+    await user.click(await screen.findByRole("button", { name: "Actions for Priya" }));
+    await user.click(await screen.findByRole("menuitem", { name: "Edit" }));
+    const dialog = screen.getByRole("dialog", { name: "Edit Priya" });
+    expect((within(dialog).getByLabelText("Also known as") as HTMLInputElement).value).toBe("accountant");
+    await user.clear(within(dialog).getByLabelText("Name"));
+    await user.type(within(dialog).getByLabelText("Name"), "  Priya Shah ");
+    await user.type(within(dialog).getByLabelText("Also known as"), ", , Priya S");
+    await user.click(within(dialog).getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    const patch = fake.calls.find((call) => call.init.method === "PATCH");
+    expect(new URL(patch!.url).pathname).toBe("/v1/agent/contacts/p");
+    expect(bodyOf(patch)).toEqual({ name: "Priya Shah", aliases: ["accountant", "Priya S"] });
+  });
+
+  test("removing the selected people keeps the one the service refused selected", async () => {
+    const contacts: Contact[] = ["Ada", "Bo", "Cy"].map((name) => ({ id: name.toLowerCase(), display_name: name }));
+    const { user, fake } = await openAll({ requests: [], contacts, keep: ["bo"] });
+    for (const name of ["Ada", "Bo", "Cy"]) await user.click(await screen.findByRole("checkbox", { name: `Select ${name}` }));
+    await user.click(screen.getByRole("button", { name: "Remove" }));
+    const ask = screen.getByRole("alertdialog", { name: "Remove 3 people?" });
+    expect(within(ask).getByText("They leave your people, and any connection with them ends.")).toBeTruthy();
+    await user.click(within(ask).getByRole("button", { name: "Remove" }));
+    await waitFor(() => expect(screen.queryByRole("row", { name: "Ada" })).toBeNull());
+    expect(fake.calls.filter((call) => call.init.method === "DELETE")).toHaveLength(3);
+    expect(screen.getByRole("checkbox", { name: "Select Bo" }).getAttribute("data-state")).toBe("checked");
+    expect(vi.mocked(reportError).mock.calls.map(([error]) => (error as Error).message)).toEqual(["Could not remove 1 person."]);
+  });
+
+  test("Connect asks by the account, with the same two fields", async () => {
+    const tom: Contact = { id: "t", display_name: "Tom Becker", primary_email: "tom@x.io", relationship: "none", velto_user_id: "u-tom" };
+    const { user, fake } = await openAll({ requests: [], contacts: [tom], accounts: ["u-tom"] });
+    await user.click(within(await screen.findByRole("row", { name: "Tom Becker" })).getByRole("button", { name: "Connect" }));
+    const dialog = screen.getByRole("dialog", { name: "Ask Tom Becker to connect" });
+    expect(within(dialog).queryByLabelText("Their email")).toBeNull();
+    await user.type(within(dialog).getByLabelText("Your message"), "Hello from the book club.");
+    await user.click(within(dialog).getByRole("button", { name: "Send request" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(bodyOf(fake.callsTo("/api/agent/contacts")[0])).toEqual({ to: "u-tom", note: "Hello from the book club." });
+    expect(reportSuccess).toHaveBeenCalledWith("Request sent to tom@x.io. They appear in your list once they accept.");
   });
 });
