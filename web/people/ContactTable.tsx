@@ -2,7 +2,7 @@
 // their address, what can be done with them and the row's menu. Sorting and paging are the
 // caller's; the headers only say which column was clicked.
 import { ArrowDown, ArrowUp, MoreHorizontal } from "lucide-react";
-import { Avatar, Button, Checkbox, cx, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, IconButton } from "../ui";
+import { Avatar, Button, Checkbox, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, IconButton } from "../ui";
 import { contactName, isNewFromMessage, reachedYouText, unreadText } from "./contactText";
 import { rowAction } from "./listView";
 import type { ColumnSort, Contact, ContactColumn } from "./types";
@@ -104,7 +104,7 @@ export function ContactTable({ contacts, sort, onSort, selected, onSelect, busyI
                 ) : null}
                 {unread ? <span className="shrink-0 rounded-full bg-primary px-2 py-0.5 text-xs font-semibold text-primary-foreground">{unread}</span> : null}
               </div>
-              <div role="cell" className={cx("hidden w-56 truncate text-sm text-muted-foreground sm:block")}>
+              <div role="cell" className="hidden w-56 truncate text-sm text-muted-foreground sm:block">
                 {contact.primary_email?.trim() || "—"}
               </div>
               <div role="cell" className="flex w-28 justify-end">

@@ -36,6 +36,8 @@ interface World {
   accounts?: string[];
   /** Contact ids the service refuses to remove. */
   keep?: string[];
+  /** The requests cannot be read. */
+  requestsFail?: boolean;
 }
 
 function serve(world: World) {
@@ -44,6 +46,7 @@ function serve(world: World) {
     const method = call.init.method ?? "GET";
     switch (`${method} ${url.pathname}`) {
       case "GET /v1/agent/contacts/requests":
+        if (world.requestsFail) return json({ success: false, error: { message: "Request failed (HTTP 500)" } }, 500);
         return envelope({ items: world.requests, total: world.requests.length, total_pages: 1 });
       case "GET /v1/agent/contacts/connected":
         return envelope({ contacts: world.contacts.filter((c) => c.relationship === "connected"), total_pages: 1 });
@@ -79,12 +82,17 @@ const request = (id: string, name: string, extra: Partial<ContactRequest> = {}):
 
 describe("the People screen", () => {
   test.each([
-    { name: "opens on Needs you while someone waits", requests: [request("a", "Ada")], selected: /^Needs you/ },
-    { name: "opens on All when no one waits", requests: [], selected: /^All/ },
-  ])("$name", async ({ requests, selected }) => {
-    serve({ requests, contacts: [] });
+    { name: "opens on Needs you while someone waits", requests: [request("a", "Ada")], requestsFail: false, selected: /^Needs you/ },
+    { name: "opens on All when no one waits", requests: [], requestsFail: false, selected: /^All/ },
+    { name: "opens on All when the requests cannot be read", requests: [], requestsFail: true, selected: /^All/ },
+  ])("$name", async ({ requests, requestsFail, selected }) => {
+    const user = userEvent.setup();
+    serve({ requests, contacts: [], requestsFail });
     renderWithProfile(<PeoplePage />);
     await waitFor(() => expect(screen.getByRole("tab", { name: selected }).getAttribute("aria-selected")).toBe("true"));
+    if (!requestsFail) return;
+    await user.click(screen.getByRole("tab", { name: /^Needs you/ }));
+    expect(await screen.findByText("Could not load your connection requests.")).toBeTruthy();
   });
 
   test("a request shows the known-correspondent mark and its note in quotes", async () => {

@@ -26,19 +26,16 @@ export default function PeoplePage() {
   // screen shows what is kept at once and reads everything again behind it.
   useEffect(() => void refresh(), [refresh]);
   const [tab, setTab] = useState<PeopleTab | null>(null);
-  // The screen opens on "Needs you" when someone is waiting once the requests are known, and
-  // then stays where it is (answering the last request must not move the user away).
-  if (tab === null && requests.data) setTab(openingTab(requests.data.length));
+  // The screen opens on "Needs you" when someone is waiting once the requests are known (on All
+  // when they cannot be read), and then stays where it is: answering the last request must not
+  // move the user away.
+  if (tab === null && (requests.data || requests.isError)) setTab(requests.data ? openingTab(requests.data.length) : "all");
 
   return (
     <div className="mx-auto flex w-full max-w-4xl flex-col gap-4 px-4 py-6">
       <h1 className="text-xl font-semibold text-foreground">People</h1>
       {tab === null ? (
-        requests.errorText ? (
-          <ErrorState title={requests.errorText} action={{ label: "Try again", onClick: () => void requests.refetch() }} />
-        ) : (
-          <ListSkeleton />
-        )
+        <ListSkeleton />
       ) : (
         <Tabs value={tab} onValueChange={(value) => setTab(value as PeopleTab)}>
           <TabsList>

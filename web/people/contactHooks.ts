@@ -17,14 +17,14 @@ function useProfileId(): { profileId: string; enabled: boolean } {
   return { profileId: activeProfileId ?? NO_PROFILE, enabled: activeProfileId !== null };
 }
 
-export function useContacts(options: ContactListOptions = {}, active = true) {
+export function useContacts(options: ContactListOptions = {}) {
   const { profileId, enabled } = useProfileId();
-  return useQuery({ ...contactsQuery(profileId, options), enabled: enabled && active });
+  return useQuery({ ...contactsQuery(profileId, options), enabled });
 }
 
-export function useConnectedContacts(active = true) {
+export function useConnectedContacts() {
   const { profileId, enabled } = useProfileId();
-  return useQuery({ ...connectedContactsQuery(profileId), enabled: enabled && active });
+  return useQuery({ ...connectedContactsQuery(profileId), enabled });
 }
 
 export function useContactRequests() {
