@@ -97,7 +97,7 @@ export function ContactTable({ contacts, sort, onSort, selected, onSelect, busyI
                 <button type="button" onClick={() => handlers.open(contact)} className="min-w-0 truncate text-left font-medium text-foreground hover:underline">
                   {name}
                 </button>
-                {contact.source && isNewFromMessage(contact) && contact.relationship !== "request_received" ? (
+                {contact.source && isNewFromMessage(contact) ? (
                   <span className="hidden shrink-0 rounded-full bg-muted px-2 py-0.5 text-xs text-muted-foreground md:inline">
                     {reachedYouText(contact.source)}
                   </span>
