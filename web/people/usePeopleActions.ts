@@ -21,8 +21,8 @@ const ANSWERS: Record<Exclude<BulkVerb, "remove">, { call(from: string): Promise
 
 export interface PeopleActions {
   invite(contact: Contact): Promise<void>;
-  /** Answers one request (by the requester's account id); false when it failed and was reported. */
-  answer(verb: "accept" | "decline", fromUserId: string): Promise<boolean>;
+  /** Answers one request (by the requester's account id); a failure is reported, not raised. */
+  answer(verb: "accept" | "decline", fromUserId: string): Promise<void>;
   /** Blocks the requester; raises so the asking dialog stays open. */
   block(fromUserId: string): Promise<void>;
   /** Acts on several rows side by side; the ids that failed stay for the caller to keep selected. */
@@ -61,11 +61,9 @@ export function usePeopleActions(): PeopleActions {
       try {
         await ANSWERS[verb].call(fromUserId);
         playHaptic("done");
-        return true;
       } catch (error) {
         playHaptic("fail");
         reportError(error, { fallback: ANSWERS[verb].failure });
-        return false;
       } finally {
         void refresh();
       }
