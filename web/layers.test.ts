@@ -11,7 +11,7 @@ import { describe, expect, it } from "vitest";
 const LAYERS: ReadonlyArray<{ layer: string; folders: readonly string[] }> = [
   { layer: "ui", folders: ["ui"] },
   { layer: "platform", folders: ["platform"] },
-  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "chat", "settings"] },
+  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "people", "chat", "settings"] },
   { layer: "app", folders: ["app"] },
 ];
 
@@ -21,7 +21,8 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   navigation: [],
   telemetry: [],
   vault: ["account", "telemetry"],
-  chat: ["account", "navigation", "telemetry", "vault"],
+  people: ["account", "navigation", "telemetry"],
+  chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],
 };
 

@@ -158,7 +158,7 @@ describe("error boundary", () => {
     await page.unroute(/\/assets\/ScreenNotReady-[^/]+\.js$/);
     await nav(page).getByRole("button", { name: "People" }).click();
     expect(await hash(page)).toBe("#/people");
-    await page.getByText("People is not available in this version yet.").waitFor();
+    await page.getByRole("heading", { name: "People", level: 1 }).waitFor();
     expect(await page.getByRole("heading", { name: "Something went wrong" }).count()).toBe(0);
     await page.close();
   });

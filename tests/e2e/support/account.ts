@@ -38,7 +38,8 @@ export async function createVerifiedAccount(
   if (!signUp.ok) throw new Error(`sign-up answered ${signUp.status}: ${await signUp.text()}`);
   const mail = await waitFor(
     `a verification mail to ${account.email}`,
-    async () => (await service.mailbox(account.email)).find((mail) => mail.link !== null),
+    // Other mail may have reached the address first (an invite to join, with a link of its own).
+    async () => (await service.mailbox(account.email)).find((mail) => mail.link?.includes("/verify-email") === true),
   );
   const verified = await fetch(mail.link!, { redirect: "manual" });
   if (verified.status >= 400) throw new Error(`verification answered ${verified.status}: ${await verified.text()}`);

@@ -6,6 +6,7 @@ import { useAppStore } from "../../navigation/appStore";
 import { startHashRouting } from "../routing/hashRouting";
 import { detectPlatform } from "../../platform/shell/detectPlatform";
 import { useProfiles } from "../../account/profiles/profileContext";
+import { useAcceptInviteLink } from "../../people";
 import { isEdgeSwipe, type TouchPoint } from "./drawerSwipe";
 import { ChatConnection } from "./ChatConnection";
 import { FrameContent } from "./FrameContent";
@@ -44,6 +45,8 @@ function ProfileFrame({ user }: { user: FrameUser }) {
   const [entrance, setEntrance] = useState(false);
 
   useEffect(() => startHashRouting(window), []);
+  // An invite link opened before signing up connects the new account, onboarding or not.
+  useAcceptInviteLink();
 
   const profileId = activeProfile?.id ?? null;
   const needsOnboarding =

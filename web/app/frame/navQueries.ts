@@ -12,12 +12,6 @@ export interface TaskListReply {
   counts?: { needs_you?: number; waiting?: number; working?: number };
 }
 
-export interface ContactRequestsReply {
-  items?: unknown[];
-  total?: number;
-  total_pages?: number;
-}
-
 export interface RunsReply {
   runs?: unknown[];
 }
@@ -60,17 +54,6 @@ export const needsYouTasksQuery = (profileId: string) =>
 
 export function needsYouCount(reply: TaskListReply | undefined): number {
   return count(reply?.counts?.needs_you ?? reply?.page?.total);
-}
-
-export const contactRequestsQuery = (profileId: string) =>
-  queryOptions({
-    queryKey: ["contacts", profileId, "requests"],
-    queryFn: () => request<ContactRequestsReply>("agentConfig", "/contacts/requests?page=1&per_page=100"),
-    ...quiet,
-  });
-
-export function pendingRequestsCount(reply: ContactRequestsReply | undefined): number {
-  return count(reply?.total ?? reply?.items?.length);
 }
 
 export const WAITING_RUNS_LIMIT = 20;

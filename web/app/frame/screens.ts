@@ -25,12 +25,12 @@ const notReady = (name: string) => () =>
 
 export const SCREENS: Record<ScreenId, ScreenEntry> = {
   home: screen(() => import("../../chat/home/HomePage"), "chat"),
-  chats: screen(notReady("Conversations"), "chat"),
+  chats: screen(() => import("./ChatsScreen"), "chat"),
   tasks: screen(notReady("Tasks"), "board"),
   vault: screen(notReady("Saved"), "list"),
   integrations: screen(notReady("Accounts"), "list"),
   workflows: screen(notReady("Workflows"), "list"),
-  people: screen(notReady("People"), "list"),
+  people: screen(() => import("../../people/PeoplePage"), "list"),
   pages: screen(notReady("Pages"), "cards"),
   "staff-pages": screen(notReady("Pages"), "cards"),
   plugin: screen(notReady("This page"), "page"),

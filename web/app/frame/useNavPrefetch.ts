@@ -5,6 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback } from "react";
 import type { AppView } from "../../navigation/types";
 import { useProfiles } from "../../account/profiles/profileContext";
+import { contactRequestsQuery } from "../../people";
 import {
   agentConfigQuery,
   integrationsListQuery,
@@ -28,6 +29,9 @@ export function useNavPrefetch(): (view: AppView) => void {
           return;
         case "tasks":
           void queryClient.prefetchQuery(needsYouTasksQuery(activeProfileId));
+          return;
+        case "people":
+          void queryClient.prefetchQuery(contactRequestsQuery(activeProfileId));
           return;
         case "vault":
           // The Vault's code stays out of the first load; hovering is early enough to fetch it.

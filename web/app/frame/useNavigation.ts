@@ -3,13 +3,12 @@ import { useQuery } from "@tanstack/react-query";
 import { readPreference } from "../../ui/preferenceStorage";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { isStaffRole, visibleNavItems, type NavItem, type NavItemId } from "./navItems";
+import { contactRequestsQuery } from "../../people";
 import {
-  contactRequestsQuery,
   hasOwnWorkflowQuery,
   needsYouCount,
   needsYouTasksQuery,
   pageSourcesQuery,
-  pendingRequestsCount,
   waitingRunsCount,
   waitingRunsQuery,
 } from "./navQueries";
@@ -34,7 +33,8 @@ export function useNavigation(role: string | null | undefined): Navigation {
   const pageSources = useQuery({ ...pageSourcesQuery(profileId), enabled });
   const ownWorkflows = useQuery({ ...hasOwnWorkflowQuery(profileId), enabled });
   const needsYou = useQuery({ ...needsYouTasksQuery(profileId), enabled });
-  const requests = useQuery({ ...contactRequestsQuery(profileId), enabled });
+  // The People entry counts the requests waiting on the user: the same list the screen shows.
+  const requests = useQuery({ ...contactRequestsQuery(profileId), enabled, retry: false });
   const waiting = useQuery({ ...waitingRunsQuery(profileId), enabled });
 
   const isStaff = isStaffRole(role);
@@ -49,6 +49,6 @@ export function useNavigation(role: string | null | undefined): Navigation {
     items,
     isStaff,
     waitingRuns,
-    badges: { tasks: needsYouCount(needsYou.data), people: pendingRequestsCount(requests.data), workflows: waitingRuns },
+    badges: { tasks: needsYouCount(needsYou.data), people: requests.data?.length ?? 0, workflows: waitingRuns },
   };
 }

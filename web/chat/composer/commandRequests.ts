@@ -1,4 +1,4 @@
-// The calls the composer's commands and pickers make beyond the chat socket.
+// The calls the composer's commands make beyond the chat socket.
 import { RequestError } from "../../platform/errors/requestError";
 import { request } from "../../platform/http/request";
 import { parseCommands, type SlashCommand } from "./slashCommands";
@@ -8,22 +8,6 @@ export async function fetchSlashCommands(): Promise<SlashCommand[]> {
   const response = await request("agent", "/api/agent/commands");
   if (!response.ok) return [];
   return parseCommands(await response.json().catch(() => null));
-}
-
-export interface MentionContact {
-  id: string;
-  display_name?: string | null;
-  primary_email?: string | null;
-}
-
-export const CONTACT_RESULTS = 8;
-
-export async function searchContacts(query: string): Promise<MentionContact[]> {
-  const params = new URLSearchParams();
-  if (query.trim()) params.set("query", query.trim());
-  params.set("per_page", String(CONTACT_RESULTS));
-  const data = await request<{ contacts?: MentionContact[] }>("agentConfig", `/contacts?${params}`);
-  return Array.isArray(data?.contacts) ? data.contacts : [];
 }
 
 export async function createTask(title: string): Promise<string | undefined> {

@@ -1,7 +1,7 @@
 // The "@" picker's rows: contacts first, then saved items whose name contains the query,
 // with the texts the picker shows around them.
 import type { VaultReference } from "../types";
-import type { MentionContact } from "./commandRequests";
+import type { Contact } from "../../people";
 
 export interface PickerItem {
   id: string;
@@ -9,12 +9,10 @@ export interface PickerItem {
   kind: string;
 }
 
-export type PickerOption = { type: "contact"; contact: MentionContact } | { type: "item"; item: PickerItem };
+export type PickerOption = { type: "contact"; contact: Contact } | { type: "item"; item: PickerItem };
 
-export const PICKER_DEBOUNCE_MS = 150;
 export const MORE_ITEMS_HINT = "Showing the 100 most recent files. Search to narrow it down.";
 export const PICKER_HINT = "↑↓ to navigate · Enter to select · Esc to close";
-export const CONTACTS_FAILED = "Could not load contacts.";
 export const ITEMS_FAILED = "Could not load saved files.";
 
 /** The service's search may match more than names; the picker lists only names that contain the query. */
@@ -23,7 +21,7 @@ export function itemsNamed(items: readonly PickerItem[], query: string): PickerI
   return needle ? items.filter((item) => item.name.toLowerCase().includes(needle)) : items.slice();
 }
 
-export function pickerOptions(contacts: readonly MentionContact[], items: readonly PickerItem[], query: string): PickerOption[] {
+export function pickerOptions(contacts: readonly Contact[], items: readonly PickerItem[], query: string): PickerOption[] {
   return [
     ...contacts.map((contact): PickerOption => ({ type: "contact", contact })),
     ...itemsNamed(items, query).map((item): PickerOption => ({ type: "item", item })),

@@ -1,13 +1,12 @@
-// What the "@" picker lists for a query: contacts and saved items, each searched once the
-// query has been stable for a moment and kept for 30 s, so typing back and forth is instant.
+// What the "@" picker lists for a query: contacts (the People search) and saved items, each
+// searched once the query has been stable for a moment and kept for 30 s, so typing back and
+// forth is instant.
 import { useQuery } from "@tanstack/react-query";
 import { useProfiles } from "../../account/profiles/profileContext";
+import { MENTION_DEBOUNCE_MS, useContactMentionPicker } from "../../people";
+import { useDebouncedValue } from "../../ui/useDebouncedValue";
 import { mayHaveMoreMentions, vaultMentionItemsQuery } from "../../vault";
-import { CONTACT_RESULTS, searchContacts, type MentionContact } from "./commandRequests";
-import { CONTACTS_FAILED, ITEMS_FAILED, PICKER_DEBOUNCE_MS, pickerOptions, type PickerOption } from "./pickerOptions";
-import { useDebouncedValue } from "./useDebouncedValue";
-
-const KEPT_MS = 30_000;
+import { ITEMS_FAILED, pickerOptions, type PickerOption } from "./pickerOptions";
 
 export interface ReferenceSearch {
   options: PickerOption[];
@@ -21,22 +20,14 @@ export interface ReferenceSearch {
 
 export function useReferenceSearch(open: boolean, query: string): ReferenceSearch {
   const { activeProfileId } = useProfiles();
-  const settled = useDebouncedValue(query, PICKER_DEBOUNCE_MS);
-  const enabled = open && activeProfileId !== null;
-  const contacts = useQuery({
-    queryKey: ["contacts", activeProfileId ?? "", "mention", settled.trim(), CONTACT_RESULTS],
-    queryFn: () => searchContacts(settled),
-    staleTime: KEPT_MS,
-    enabled,
-    retry: false,
-  });
-  const items = useQuery({ ...vaultMentionItemsQuery(activeProfileId ?? "", settled.trim()), enabled, retry: false });
-  const foundContacts: MentionContact[] = contacts.data ?? [];
+  const settled = useDebouncedValue(query, MENTION_DEBOUNCE_MS);
+  const contacts = useContactMentionPicker(open, query);
+  const items = useQuery({ ...vaultMentionItemsQuery(activeProfileId ?? "", settled.trim()), enabled: open && activeProfileId !== null, retry: false });
   const foundItems = items.data ?? [];
   return {
-    options: pickerOptions(foundContacts, foundItems, settled),
-    loading: contacts.isLoading || items.isLoading,
-    contactsError: contacts.isError ? CONTACTS_FAILED : null,
+    options: pickerOptions(contacts.contacts, foundItems, settled),
+    loading: contacts.loading || items.isLoading,
+    contactsError: contacts.error,
     itemsError: items.isError ? ITEMS_FAILED : null,
     retryItems: () => void items.refetch(),
     mayHaveMore: mayHaveMoreMentions(foundItems),
