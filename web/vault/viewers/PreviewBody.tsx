@@ -1,16 +1,20 @@
 // The loaded content of one item, drawn for its kind. Pictures, SVGs included, are drawn as
 // images, so a script inside an SVG never runs; workbooks and databases arrive as HTML documents
-// and go into a frame whose sandbox allows nothing.
+// and go into a frame whose sandbox allows nothing. PDFs and DOCX files are drawn by views that
+// load on first use (formats/).
 import type { PreviewContent, ViewerItem } from "../types";
 import { DelimitedTable } from "./DelimitedTable";
+import { LazyDocxPreview, LazyPdfViewer } from "./formats/lazyViews";
 import { NoPreviewCard } from "./NoPreviewCard";
 
 export interface PreviewBodyProps {
   item: ViewerItem;
   content: PreviewContent;
+  /** In the preview pane: a DOCX page is scaled down to the pane's width. */
+  fitWidth?: boolean;
 }
 
-export function PreviewBody({ item, content }: PreviewBodyProps) {
+export function PreviewBody({ item, content, fitWidth = false }: PreviewBodyProps) {
   switch (content.mediaKind) {
     case "image":
       return (
@@ -19,7 +23,7 @@ export function PreviewBody({ item, content }: PreviewBodyProps) {
         </div>
       );
     case "pdf":
-      return <iframe src={content.url} title={item.title} className="size-full border-0 bg-white" />;
+      return <LazyPdfViewer item={item} content={content} />;
     case "video":
       return (
         <div className="flex h-full items-center justify-center p-4">
@@ -40,7 +44,9 @@ export function PreviewBody({ item, content }: PreviewBodyProps) {
     case "text":
       return <pre className="h-full overflow-auto p-6 font-mono text-sm whitespace-pre-wrap break-words">{content.text}</pre>;
     case "table":
-      return <DelimitedTable title={item.title} contentType={content.contentType} text={content.text ?? ""} />;
+      return <DelimitedTable item={item} contentType={content.contentType} text={content.text ?? ""} url={content.url} />;
+    case "docx":
+      return <LazyDocxPreview item={item} content={content} fitWidth={fitWidth} />;
     case "xlsx":
     case "sqlite":
       if (content.html !== undefined) return <iframe srcDoc={content.html} sandbox="" title={item.title} className="size-full border-0 bg-white" />;
