@@ -1,0 +1,10 @@
+// What the viewer harness page puts on its window for the test to drive.
+import type { ViewerItem } from "../../../../web/vault/types";
+
+export interface ViewerHarness {
+  /** Stores a file in the Vault; its bytes are fetched from `path`, which the test answers. */
+  upload(name: string, type: string, path: string): Promise<ViewerItem>;
+  /** Opens the viewer over `items` at `index`, replacing any viewer open before. */
+  open(items: ViewerItem[], index: number): void;
+  theme(dark: boolean): void;
+}
