@@ -151,6 +151,21 @@ describe("the viewer", () => {
   });
 });
 
+describe("the document pane", () => {
+  test("scales a DOCX page down to the pane's width", { timeout: 60_000 }, async () => {
+    const item = await upload({ name: "pane.docx", type: DOCX, bytes: await letterDocx("Pane heading", "Scaled to fit.") });
+    await page.evaluate(([item]) => (window as unknown as { viewerHarness: ViewerHarness }).viewerHarness.showInPane(item, 400), [item] as const);
+    await frameOf("pane.docx").getByText("Pane heading").waitFor();
+    // A4 is about 794 px wide: drawn at that width and scaled by about a half, it fills the 400 px pane.
+    await expect
+      .poll(() => page.locator('iframe[title="pane.docx"]').evaluate((frame) => Math.round(frame.getBoundingClientRect().width)))
+      .toBeGreaterThan(380);
+    const box = await page.locator('iframe[title="pane.docx"]').evaluate((frame: HTMLIFrameElement) => ({ drawn: frame.getBoundingClientRect().width, laidOut: frame.offsetWidth }));
+    expect(box.drawn).toBeLessThanOrEqual(401);
+    expect(box.laidOut).toBeGreaterThan(700);
+  });
+});
+
 describe("hostile files end in their message with the page answering", () => {
   const sales = salesWorkbook();
   const cases: Array<{ what: string; file: () => Promise<Fixture>; shows: (title: string) => Promise<void> }> = [

@@ -6,5 +6,7 @@ export interface ViewerHarness {
   upload(name: string, type: string, path: string): Promise<ViewerItem>;
   /** Opens the viewer over `items` at `index`, replacing any viewer open before. */
   open(items: ViewerItem[], index: number): void;
+  /** Shows one item's preview as the document pane does, in a box `width` pixels wide. */
+  showInPane(item: ViewerItem, width: number): Promise<void>;
   theme(dark: boolean): void;
 }

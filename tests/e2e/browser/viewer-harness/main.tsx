@@ -5,6 +5,8 @@ import { useState } from "react";
 import { createRoot } from "react-dom/client";
 import "./harness.css";
 import { uploadVaultFileReturningItem } from "../../../../web/vault/uploadVaultFileReturningItem";
+import { PreviewBody } from "../../../../web/vault/viewers/PreviewBody";
+import { previewLoader } from "../../../../web/vault/viewers/previewContent";
 import { VaultFileViewer } from "../../../../web/vault/viewers/VaultFileViewer";
 import type { ViewerItem } from "../../../../web/vault/types";
 import type { ViewerHarness } from "./api";
@@ -34,6 +36,15 @@ window.viewerHarness = {
   open(items, index) {
     opened++;
     root.render(<Viewer key={opened} items={items} start={index} />);
+  },
+  async showInPane(item, width) {
+    const content = await previewLoader()(item);
+    opened++;
+    root.render(
+      <aside key={opened} aria-label="Document preview" style={{ width, height: "100vh" }} className="border-l border-border">
+        <PreviewBody item={item} content={content} fitWidth />
+      </aside>,
+    );
   },
   theme(dark) {
     document.documentElement.classList.toggle("dark", dark);

@@ -10,11 +10,15 @@ import { PreviewLoading } from "../PreviewLoading";
 import { CONVERSION_FAILED_TEXT } from "./previewRefusal";
 import { checkZipInWorker } from "./workerConversions";
 
-/** The empty page the document is rendered into: grey around white pages of A4 size. */
+/**
+ * The empty page the document is rendered into: grey around white pages of A4 size. The
+ * selectors are made more specific than the renderer's own defaults, which come after them.
+ */
 const FRAME_PAGE = `<!doctype html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; background: #e6e7e9; }
-.docx-wrapper { padding: 24px 8px; }
+html body .docx-wrapper { background: transparent; padding: 24px 8px; }
 section.docx { width: 8.27in; min-height: 11.69in; padding: 1in; box-sizing: border-box; margin: 0 auto 24px; background: #fff; }
+html body .docx-wrapper > section.docx { box-shadow: 0 1px 4px rgb(0 0 0 / 0.2); margin-bottom: 24px; }
 </style></head><body></body></html>`;
 
 /** Added in the pane once rendered: only the page itself, edge to edge. */

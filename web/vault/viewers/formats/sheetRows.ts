@@ -70,7 +70,7 @@ function refusedName(name: string): boolean {
  */
 export function renameRefusedSheets(workbookXml: string): { xml: string; realNames: Map<string, string> } {
   const realNames = new Map<string, string>();
-  const xml = workbookXml.replace(/(<(?:[\w.-]+:)?sheet\s[^>]*\sname=")([^"]*)(")/g, (whole, before: string, escaped: string, after: string) => {
+  const xml = workbookXml.replace(/(<(?:[\w.-]+:)?sheet\b[^>]*?\sname=")([^"]*)(")/g, (whole, before: string, escaped: string, after: string) => {
     const name = unescapeXml(escaped);
     if (!refusedName(name)) return whole;
     const standIn = `velto sheet ${realNames.size + 1}`;
