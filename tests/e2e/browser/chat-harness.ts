@@ -15,7 +15,7 @@ export type { Harness } from "./pageHarness";
 
 /** Builds the harness page and serves it on a free loopback port. */
 export function startChatHarness(): Promise<Harness> {
-  return startPageHarness("chat-harness");
+  return startPageHarness("tests/e2e/browser/chat-harness");
 }
 
 export type ChatEvent = [string, ...unknown[]];

@@ -1,5 +1,4 @@
-// A small page of the interface's own modules (a folder with index.html and main.tsx under
-// tests/e2e/browser), built by Vite into a temporary folder and served over real HTTP from a
+// A small page of the interface's own modules (a folder with index.html and main.tsx), built by Vite into a temporary folder and served over real HTTP from a
 // loopback port, talking to the service at an address the test installs before any script
 // runs. Workers, WebAssembly and the other assets of the build are served as the web server
 // of the application would serve them.
@@ -9,7 +8,7 @@ import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "nod
 import { createServer } from "node:http";
 import type { AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { basename, extname, join, normalize } from "node:path";
 import type { Browser, BrowserContext } from "playwright-core";
 import { build } from "vite";
 import { readEndpoints } from "../../../web/bundling/endpoints";
@@ -30,15 +29,15 @@ const TYPES: Record<string, string> = {
 };
 
 /**
- * Builds the page in `folder` (under tests/e2e/browser) and serves it on a free loopback port.
+ * Builds the page in `folder` (a path from the repository's root) and serves it on a free loopback port.
  * `styled`: the page imports the interface's stylesheet, so it looks as the application does.
  */
 export async function startPageHarness(folder: string, { styled = false }: { styled?: boolean } = {}): Promise<Harness> {
-  const outDir = mkdtempSync(join(tmpdir(), `velto-${folder}-`));
+  const outDir = mkdtempSync(join(tmpdir(), `velto-${basename(folder)}-`));
   await build({
     configFile: false,
     logLevel: "warn",
-    root: join(repoRoot, "tests/e2e/browser", folder),
+    root: join(repoRoot, folder),
     plugins: styled ? [react(), tailwindcss()] : [react()],
     define: {
       // The service listens on a port chosen at run time; the page reads it from a global the

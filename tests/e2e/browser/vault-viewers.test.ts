@@ -38,7 +38,7 @@ let page: Page;
 const served = new Map<string, Buffer>();
 
 beforeAll(async () => {
-  [service, browser, harness] = await Promise.all([startService(), launchChromium(), startPageHarness("viewer-harness", { styled: true })]);
+  [service, browser, harness] = await Promise.all([startService(), launchChromium(), startPageHarness("tests/e2e/browser/viewer-harness", { styled: true })]);
   context = await signedInHarnessContext(browser, harness, service.api, await createVerifiedAccount(service));
   page = await context.newPage();
   await page.route(`${harness.origin}/fixture/**`, (route) => {
@@ -123,6 +123,13 @@ describe("the viewer", () => {
         expect(await inkOnPage(1)).toBeGreaterThan(100);
         // The text is laid over the drawing, so it can be selected and copied.
         await page.locator('[data-page="1"] .pdf-text-layer').getByText("First page").waitFor({ state: "attached" });
+        // Zooming in draws the page again, a quarter larger.
+        const widthOf = () => page.locator('[data-page="1"]').evaluate((element: HTMLElement) => element.offsetWidth);
+        const before = await widthOf();
+        await viewer().getByRole("button", { name: "Zoom in" }).click();
+        await expect.poll(widthOf).toBeGreaterThan(before * 1.2);
+        await page.locator('[data-page="1"][data-drawn]').waitFor();
+        await page.locator('[data-page="1"] canvas').evaluate((canvas: HTMLCanvasElement) => canvas.width).then((width) => expect(width).toBeGreaterThan(before));
       },
       async () => {
         const table = frameOf("cities.db");
@@ -163,6 +170,20 @@ describe("the document pane", () => {
     const box = await page.locator('iframe[title="pane.docx"]').evaluate((frame: HTMLIFrameElement) => ({ drawn: frame.getBoundingClientRect().width, laidOut: frame.offsetWidth }));
     expect(box.drawn).toBeLessThanOrEqual(401);
     expect(box.laidOut).toBeGreaterThan(700);
+  });
+});
+
+describe("the file card", () => {
+  test("draws a PDF's first page small, with nothing to click inside", { timeout: 60_000 }, async () => {
+    const item = await upload({ name: "card.pdf", type: "application/pdf", bytes: textPdf(["Card page one", "Card page two"]) });
+    await page.evaluate(([item]) => (window as unknown as { viewerHarness: ViewerHarness }).viewerHarness.showPdfCard(item, 200), [item] as const);
+    const card = page.getByRole("button", { name: "Preview card.pdf" });
+    const drawn = card.locator("[data-drawn] canvas");
+    await drawn.waitFor();
+    expect(await drawn.count()).toBe(1);
+    expect(await drawn.evaluate((canvas: HTMLCanvasElement) => Math.round(canvas.getBoundingClientRect().width))).toBeLessThanOrEqual(200);
+    expect(await card.locator(".pdf-text-layer").count()).toBe(0);
+    expect(await card.locator("[aria-hidden=true]").evaluate((element) => getComputedStyle(element).pointerEvents)).toBe("none");
   });
 });
 

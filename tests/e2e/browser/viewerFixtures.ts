@@ -44,15 +44,28 @@ export async function hostileSheetWorkbook(): Promise<Buffer> {
   return zip.generateAsync({ type: "nodebuffer", compression: "DEFLATE" });
 }
 
-/** One sheet of `rows` rows, written straight into the sheet's XML (the writer takes many seconds for this many). */
-export async function longWorkbook(rows: number): Promise<Buffer> {
+/**
+ * One sheet of `rows` rows and `columns` columns (a number, then text), written straight into the
+ * sheet's XML (the writer takes many seconds for this many).
+ */
+export async function longWorkbook(rows: number, columns = 2): Promise<Buffer> {
   const zip = await JSZip.loadAsync(await workbook((book) => book.addWorksheet("Long").addRow(["placeholder"])));
   const path = "xl/worksheets/sheet1.xml";
   const sheet = await zip.file(path)!.async("string");
   const body: string[] = [];
-  for (let r = 1; r <= rows; r++) body.push(`<row r="${r}"><c r="A${r}"><v>${r}</v></c><c r="B${r}" t="inlineStr"><is><t>row ${r}</t></is></c></row>`);
+  for (let r = 1; r <= rows; r++) {
+    const cells = [`<c r="A${r}"><v>${r}</v></c>`];
+    for (let c = 1; c < columns; c++) cells.push(`<c r="${String.fromCharCode(65 + c)}${r}" t="inlineStr"><is><t>row ${r} column ${c} ${(r * 7919 + c) % 100003}</t></is></c>`);
+    body.push(`<row r="${r}">${cells.join("")}</row>`);
+  }
   zip.file(path, sheet.replace(/<sheetData>[\s\S]*<\/sheetData>/, `<sheetData>${body.join("")}</sheetData>`));
   return zip.generateAsync({ type: "nodebuffer", compression: "DEFLATE" });
+}
+
+/** A workbook of about `megabytes` MB on disk: one sheet of six columns and as many rows as it takes. */
+export async function wideWorkbook(megabytes: number): Promise<Buffer> {
+  // About 47 bytes of compressed sheet per row of these six columns.
+  return longWorkbook(Math.round((megabytes * 1024 * 1024) / 47), 6);
 }
 
 // ---- zip archives ----
@@ -214,6 +227,23 @@ export async function database(statements: string): Promise<Buffer> {
   const db = new SQL.Database();
   try {
     db.run(statements);
+    return Buffer.from(db.export());
+  } finally {
+    db.close();
+  }
+}
+
+/** A database of about `megabytes` MB: three tables, the largest of rows of about a hundred bytes. */
+export async function largeDatabase(megabytes: number): Promise<Buffer> {
+  const SQL = await initSqlJs();
+  const db = new SQL.Database();
+  try {
+    db.run("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer TEXT, amount REAL, note TEXT); CREATE TABLE customers (name TEXT); CREATE TABLE empty (a TEXT);");
+    db.run("INSERT INTO customers VALUES ('Ada'), ('Bo');");
+    const rows = Math.round((megabytes * 1024 * 1024) / 110);
+    db.run(
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${rows}) INSERT INTO orders SELECT i, 'customer ' || (i % 997), i * 1.5, printf('%070d', i) FROM n;`,
+    );
     return Buffer.from(db.export());
   } finally {
     db.close();

@@ -8,5 +8,7 @@ export interface ViewerHarness {
   open(items: ViewerItem[], index: number): void;
   /** Shows one item's preview as the document pane does, in a box `width` pixels wide. */
   showInPane(item: ViewerItem, width: number): Promise<void>;
+  /** Shows a PDF's first page as a file card does, in a box `width` pixels wide. */
+  showPdfCard(item: ViewerItem, width: number): Promise<void>;
   theme(dark: boolean): void;
 }

@@ -5,6 +5,7 @@ import { useState } from "react";
 import { createRoot } from "react-dom/client";
 import "./harness.css";
 import { uploadVaultFileReturningItem } from "../../../../web/vault/uploadVaultFileReturningItem";
+import { LazyPdfCardPreview } from "../../../../web/vault/viewers/formats/lazyViews";
 import { PreviewBody } from "../../../../web/vault/viewers/PreviewBody";
 import { previewLoader } from "../../../../web/vault/viewers/previewContent";
 import { VaultFileViewer } from "../../../../web/vault/viewers/VaultFileViewer";
@@ -44,6 +45,15 @@ window.viewerHarness = {
       <aside key={opened} aria-label="Document preview" style={{ width, height: "100vh" }} className="border-l border-border">
         <PreviewBody item={item} content={content} fitWidth />
       </aside>,
+    );
+  },
+  async showPdfCard(item, width) {
+    const content = await previewLoader()(item);
+    opened++;
+    root.render(
+      <button key={opened} type="button" aria-label={`Preview ${item.title}`} style={{ width, height: width * 1.3 }} className="overflow-hidden rounded border border-border">
+        <LazyPdfCardPreview buffer={content.buffer} className="size-full" />
+      </button>,
     );
   },
   theme(dark) {

@@ -40,10 +40,8 @@ function FirstPage({ pdf }: { pdf: PDFDocumentProxy }) {
     void pdf.getPage(1).then((page) => {
       if (!current) return;
       drawing = drawPage(pdf, 1, width / page.getViewport({ scale: 1 }).width, element, { withText: false });
-      drawing.done.then(
-        () => element.setAttribute("data-drawn", "true"),
-        (error: unknown) => console.warn("Drawing the PDF's first page failed", error),
-      );
+      void drawing.drawn.then(() => element.setAttribute("data-drawn", "true"));
+      drawing.done.catch((error: unknown) => console.warn("Drawing the PDF's first page failed", error));
     });
     return () => {
       current = false;

@@ -135,6 +135,8 @@ function PdfPages({ pdf, title }: { pdf: PDFDocumentProxy; title: string }) {
   }, [scroller, pageAt]);
 
   const pages = pdf.numPages;
+  // The pages of the first two screens start drawing at once, without waiting to be told they are near.
+  const firstPages = scale !== null && firstSize && scroller ? Math.ceil((2 * scroller.clientHeight) / (firstSize.height * scale + GAP)) : 0;
   return (
     <div className="flex h-full flex-col">
       <div className="flex items-center justify-center gap-2 border-b border-border px-3 py-1.5 text-sm">
@@ -149,7 +151,7 @@ function PdfPages({ pdf, title }: { pdf: PDFDocumentProxy; title: string }) {
         {scale !== null &&
           firstSize &&
           Array.from({ length: pages }, (_, index) => (
-            <PdfPage key={index} pdf={pdf} pageNumber={index + 1} scale={scale} assumedSize={firstSize} observe={observe} />
+            <PdfPage key={index} pdf={pdf} pageNumber={index + 1} scale={scale} assumedSize={firstSize} initiallyNear={index < firstPages} observe={observe} />
           ))}
       </div>
     </div>
@@ -161,12 +163,13 @@ interface PdfPageProps {
   pageNumber: number;
   scale: number;
   assumedSize: PageSize;
+  initiallyNear: boolean;
   observe(element: Element, onChange: (near: boolean) => void): () => void;
 }
 
-function PdfPage({ pdf, pageNumber, scale, assumedSize, observe }: PdfPageProps) {
+function PdfPage({ pdf, pageNumber, scale, assumedSize, initiallyNear, observe }: PdfPageProps) {
   const holder = useRef<HTMLDivElement>(null);
-  const [near, setNear] = useState(false);
+  const [near, setNear] = useState(initiallyNear);
   const [size, setSize] = useState<PageSize | null>(null);
   const [drawn, setDrawn] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -177,8 +180,8 @@ function PdfPage({ pdf, pageNumber, scale, assumedSize, observe }: PdfPageProps)
     const element = holder.current;
     if (!near || !element) return;
     const drawing = drawPage(pdf, pageNumber, scale, element, { withText: true, onSize: setSize });
-    drawing.done.then(
-      () => setDrawn(true),
+    void drawing.drawn.then(() => setDrawn(true));
+    drawing.done.catch(
       (error: unknown) => {
         console.warn(`Drawing page ${pageNumber} of the PDF failed`, error);
         setFailed(true);

@@ -8,7 +8,9 @@ import "./pdfTextLayer.css";
 const MAX_CANVAS_PIXELS = 16 * 1024 * 1024;
 
 export interface DrawnPage {
-  /** Resolves once the page is drawn (its text laid over it, when asked for). */
+  /** Resolves once the page is drawn on its canvas. */
+  drawn: Promise<void>;
+  /** Resolves once everything is done: the page drawn and its text laid over it, when asked for. */
   done: Promise<void>;
   /** Stops drawing and frees the canvas and the text. */
   release(): void;
@@ -35,6 +37,8 @@ export function drawPage(
   const text = document.createElement("div");
   text.className = "pdf-text-layer";
 
+  let markDrawn = () => {};
+  const drawn = new Promise<void>((resolve) => (markDrawn = resolve));
   const done = (async () => {
     const page = await pdf.getPage(pageNumber);
     loaded = page;
@@ -49,6 +53,7 @@ export function drawPage(
     holder.append(canvas);
     task = page.render({ canvas, viewport, transform: ratio === 1 ? undefined : [ratio, 0, 0, ratio, 0, 0] });
     await task.promise;
+    markDrawn();
     if (released || !options.withText) return;
     holder.style.setProperty("--total-scale-factor", String(scale));
     holder.append(text);
@@ -60,6 +65,7 @@ export function drawPage(
   });
 
   return {
+    drawn,
     done,
     release() {
       released = true;
