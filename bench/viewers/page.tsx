@@ -2,6 +2,7 @@
 // the benchmark's server instead of the Vault) and reports how long until its content showed and
 // the longest time the window's thread was busy meanwhile; and the baselines it is compared with:
 // the same conversion run on the window's thread, and pdf.js drawing page 1 with nothing else.
+import "./noService";
 import { createRoot } from "react-dom/client";
 import "./page.css";
 import initSqlJs from "sql.js";
@@ -11,6 +12,7 @@ import { VaultFileViewer } from "../../web/vault/viewers/VaultFileViewer";
 import { databaseHtml } from "../../web/vault/viewers/formats/databaseHtml";
 import "../../web/vault/viewers/formats/pdfDocument";
 import { workbookHtml } from "../../web/vault/viewers/formats/workbookHtml";
+import { workerConverters } from "../../web/vault/viewers/formats/workerConversions";
 
 interface Timing {
   /** From asking to the content shown, in ms. */
@@ -53,6 +55,7 @@ function until(ready: () => boolean): Promise<void> {
 
 const root = createRoot(document.getElementById("root")!);
 let opened = 0;
+let closeBaseline = () => {};
 
 async function timed(run: () => Promise<void>): Promise<Timing> {
   // Two frames first, so the probe starts on a quiet thread.
@@ -84,6 +87,27 @@ const bench = {
       });
     });
   },
+  /** The conversion alone, in its worker as the viewer runs it, without showing the page. */
+  convertInWorker(kind: "xlsx" | "sqlite", path: string): Promise<Timing> {
+    return timed(async () => {
+      const bytes = await (await fetch(path)).arrayBuffer();
+      await workerConverters[kind]!(bytes);
+    });
+  },
+  /** The converted page alone: converted first (not timed), then timed from putting it in a frame to the frame loaded. */
+  async showConverted(kind: "xlsx" | "sqlite", path: string): Promise<Timing> {
+    const html = await workerConverters[kind]!(await (await fetch(path)).arrayBuffer());
+    return timed(async () => {
+      const frame = document.createElement("iframe");
+      frame.setAttribute("sandbox", "");
+      frame.style.cssText = "position:fixed;inset:0;width:100%;height:100%;border:0";
+      const loaded = new Promise((resolve) => frame.addEventListener("load", resolve));
+      frame.srcdoc = html;
+      document.body.append(frame);
+      await loaded;
+      closeBaseline = () => frame.remove();
+    });
+  },
   /** The same conversion on the window's thread, the way it would run without workers. */
   convertInPage(kind: "xlsx" | "sqlite", path: string): Promise<Timing> {
     return timed(async () => {
@@ -92,7 +116,7 @@ const bench = {
       else databaseHtml(await initSqlJs({ locateFile: () => engineUrl }), new Uint8Array(bytes));
     });
   },
-  /** pdf.js with nothing of ours: open the file and draw page 1 on a canvas. */
+  /** pdf.js with nothing of ours: open the file and draw page 1 on a canvas, kept until `close`. */
   pdfBaseline(path: string): Promise<Timing> {
     return timed(async () => {
       root.render(<></>);
@@ -105,8 +129,10 @@ const bench = {
       canvas.height = viewport.height;
       document.body.append(canvas);
       await page.render({ canvas, viewport }).promise;
-      canvas.remove();
-      await pdf.destroy();
+      closeBaseline = () => {
+        canvas.remove();
+        void pdf.destroy();
+      };
     });
   },
   /** Scrolls the open PDF from top to bottom a screen at a time; the most canvases alive at once and their pixels. */
@@ -131,6 +157,8 @@ const bench = {
   close() {
     opened++;
     root.render(<></>);
+    closeBaseline();
+    closeBaseline = () => {};
   },
 };
 

@@ -31,8 +31,12 @@ const TYPES: Record<string, string> = {
 /**
  * Builds the page in `folder` (a path from the repository's root) and serves it on a free loopback port.
  * `styled`: the page imports the interface's stylesheet, so it looks as the application does.
+ * `files`: more answers by path ("/files/book.xlsx"), for pages that fetch files of their own.
  */
-export async function startPageHarness(folder: string, { styled = false }: { styled?: boolean } = {}): Promise<Harness> {
+export async function startPageHarness(
+  folder: string,
+  { styled = false, files = {} }: { styled?: boolean; files?: Record<string, Uint8Array> } = {},
+): Promise<Harness> {
   const outDir = mkdtempSync(join(tmpdir(), `velto-${basename(folder)}-`));
   await build({
     configFile: false,
@@ -51,6 +55,12 @@ export async function startPageHarness(folder: string, { styled = false }: { sty
   });
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    const extra = files[path];
+    if (extra) {
+      response.writeHead(200, { "Content-Type": "application/octet-stream", "Cache-Control": "no-store" });
+      response.end(extra);
+      return;
+    }
     let file = join(outDir, path);
     if (!file.startsWith(outDir) || !existsSync(file) || statSync(file).isDirectory()) file = join(outDir, "index.html");
     response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-store" });
