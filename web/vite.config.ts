@@ -27,6 +27,8 @@ export default defineConfig({
     __VELTO_RELEASE_ENDPOINTS__: JSON.stringify(releaseEndpoints),
     __VELTO_VERSION__: JSON.stringify(readVersion()),
   },
+  // Module workers: the preview conversions and the PDF reader's worker load their libraries as modules.
+  worker: { format: "es" },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },
   build: {
     outDir: "dist",

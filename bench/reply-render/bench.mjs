@@ -4,14 +4,14 @@
 // WebKitWebDriver with MiniBrowser under Xvfb) when those programs are installed. The page is
 // served with a content-security policy without 'unsafe-eval', so a highlighter that needed
 // eval would show up as a violation and as code left plain.
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import react from "@vitejs/plugin-react";
 import { chromium } from "playwright-core";
 import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
-import { miniBrowserBin, openWebKit, webDriverBin, webKitAvailable } from "../support/webkit.mjs";
+import { miniBrowserBin, newMiniBrowserSession, runPolled, webDriver, webDriverBin, withWebKitDriver } from "../support/webkitDriver.mjs";
 
 const rounds = Number(process.env.BENCH_ROUNDS ?? 3);
 // Chunks arrive much more slowly in MiniBrowser under Xvfb (software painting), so WebKit runs
@@ -48,7 +48,7 @@ try {
   const results = {};
   if (engines.includes("chromium")) results.Chromium = await withChromium(pageUrl);
   if (engines.includes("webkit")) {
-    if (webKitAvailable()) results.WebKitGTK = await withWebKit(pageUrl);
+    if (existsSync(webDriverBin) && existsSync(miniBrowserBin)) results.WebKitGTK = await withWebKit(pageUrl);
     else console.log(`WebKitGTK skipped: ${webDriverBin} or ${miniBrowserBin} is missing`);
   }
   report(results);
@@ -84,12 +84,16 @@ async function withChromium(pageUrl) {
 }
 
 async function withWebKit(pageUrl) {
-  const webkit = await openWebKit(pageUrl);
-  try {
-    return await measure(webkit.run, webkitRounds);
-  } finally {
-    await webkit.close();
-  }
+  return withWebKitDriver(async ({ base }) => {
+    const session = await newMiniBrowserSession(base);
+    try {
+      await webDriver(base, "POST", `/session/${session}/url`, { url: pageUrl });
+      // A run can take minutes in WebKit; it is started and then polled, so no request waits long.
+      return await measure((expression) => runPolled(base, session, expression), webkitRounds);
+    } finally {
+      await webDriver(base, "DELETE", `/session/${session}`).catch(() => undefined);
+    }
+  });
 }
 
 function report(results) {

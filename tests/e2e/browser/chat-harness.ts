@@ -6,59 +6,16 @@
 //
 // `deliveryCounts` and the socket faults are what the fault matrix needs: send messages, break
 // something, let the client recover, then count each message in the stored thread.
-import react from "@vitejs/plugin-react";
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
-import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
-import { build } from "vite";
-import { readEndpoints } from "../../../web/bundling/endpoints";
 import type { Account } from "../support/account";
-import { repoRoot } from "../support/paths";
 import { waitFor } from "../support/wait";
+import { signedInHarnessContext, startPageHarness, type Harness } from "./pageHarness";
 
-export interface Harness {
-  origin: string;
-  close(): Promise<void>;
-}
+export type { Harness } from "./pageHarness";
 
-const TYPES: Record<string, string> = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
-
-/** Builds the harness page into a temporary folder and serves it on a free loopback port. */
-export async function startChatHarness(): Promise<Harness> {
-  const outDir = mkdtempSync(join(tmpdir(), "velto-chat-harness-"));
-  await build({
-    configFile: false,
-    logLevel: "warn",
-    root: join(repoRoot, "tests/e2e/browser/chat-harness"),
-    plugins: [react()],
-    define: {
-      // The service listens on a port chosen at run time; the page reads it from a global the
-      // test installs before any script runs.
-      __VELTO_ENDPOINTS__: "globalThis.__VELTO_HARNESS_ENDPOINTS__",
-      __VELTO_RELEASE_ENDPOINTS__: JSON.stringify(readEndpoints("release")),
-      __VELTO_VERSION__: JSON.stringify("0.0.0-harness"),
-    },
-    build: { outDir, emptyOutDir: true, minify: false },
-  });
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-    let file = join(outDir, path);
-    if (!file.startsWith(outDir) || !existsSync(file) || statSync(file).isDirectory()) file = join(outDir, "index.html");
-    response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-store" });
-    createReadStream(file).pipe(response);
-  });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const { port } = server.address() as AddressInfo;
-  return {
-    origin: `http://127.0.0.1:${port}`,
-    close: async () => {
-      await new Promise<void>((resolve) => server.close(() => resolve()));
-      rmSync(outDir, { recursive: true, force: true });
-    },
-  };
+/** Builds the harness page and serves it on a free loopback port. */
+export function startChatHarness(): Promise<Harness> {
+  return startPageHarness("tests/e2e/browser/chat-harness");
 }
 
 export type ChatEvent = [string, ...unknown[]];
@@ -120,25 +77,9 @@ export async function openChatPage(
   account: Account,
   { fakeClock = false }: { fakeClock?: boolean } = {},
 ): Promise<ChatPage> {
-  const context = await browser.newContext();
+  const context = await signedInHarnessContext(browser, harness, api, account);
   // With a fake clock the test moves the page's timers on itself (long back-offs in seconds).
   if (fakeClock) await context.clock.install();
-  await context.addInitScript(
-    ({ api, web }) => {
-      (globalThis as Record<string, unknown>).__VELTO_HARNESS_ENDPOINTS__ = {
-        apiBaseUrl: api,
-        authBaseUrl: api,
-        agentBaseUrl: api,
-        integrationsBaseUrl: api,
-        webAppBaseUrl: web,
-      };
-    },
-    { api, web: harness.origin },
-  );
-  // Signing in through the context's request client puts the session cookie (host 127.0.0.1)
-  // into the browser context, where the page's credentialed calls pick it up.
-  const signIn = await context.request.post(`${api}/api/auth/sign-in/email`, { data: { email: account.email, password: account.password } });
-  if (!signIn.ok()) throw new Error(`sign-in answered ${signIn.status()}: ${await signIn.text()}`);
   const page = await context.newPage();
   const sockets: SocketLog[] = [];
   page.on("websocket", (socket) => {

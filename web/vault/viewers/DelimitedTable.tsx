@@ -1,18 +1,52 @@
 // A CSV or TSV file as a table: the header stays in view while the rows scroll, alternate rows
 // are tinted, and a file longer than the view says how much was left out.
-import { useMemo } from "react";
-import { delimiterFor, EMPTY_TABLE_TEXT, tablePreview } from "./delimitedText";
+import { useEffect, useMemo, useState } from "react";
+import { delimiterFor, EMPTY_TABLE_TEXT, tablePreview, type Delimiter, type TablePreview } from "./delimitedText";
+import { parseTableInWorker } from "./formats/workerConversions";
+import { PreviewLoading } from "./PreviewLoading";
+import { NoPreviewCard } from "./NoPreviewCard";
+import type { ViewerItem } from "../types";
+
+/** Texts up to this length are parsed at once; longer ones (a 50 MB file takes a few hundred ms) in a worker. */
+export const IN_PAGE_PARSE_LIMIT = 512 * 1024;
+
+type TableState = { status: "parsing" } | { status: "ready"; table: TablePreview | null } | { status: "failed"; reason: string };
+
+function useTablePreview(text: string, delimiter: Delimiter): TableState {
+  const inPage = text.length <= IN_PAGE_PARSE_LIMIT;
+  const parsedHere = useMemo(() => (inPage ? tablePreview(text, delimiter) : null), [inPage, text, delimiter]);
+  const [fromWorker, setFromWorker] = useState<{ text: string; state: TableState } | null>(null);
+  useEffect(() => {
+    if (inPage) return;
+    let current = true;
+    parseTableInWorker(text, delimiter).then(
+      (table) => current && setFromWorker({ text, state: { status: "ready", table } }),
+      (error: Error) => current && setFromWorker({ text, state: { status: "failed", reason: error.message } }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [inPage, text, delimiter]);
+  if (inPage) return { status: "ready", table: parsedHere };
+  return fromWorker?.text === text ? fromWorker.state : { status: "parsing" };
+}
 
 export interface DelimitedTableProps {
-  title: string;
+  item: ViewerItem;
   contentType: string;
   text: string;
+  /** The object URL of the bytes, for the no-preview card when the file cannot be read. */
+  url: string;
   /** What a file without rows says; "This file is empty." unless given. */
   emptyText?: string;
 }
 
-export function DelimitedTable({ title, contentType, text, emptyText = EMPTY_TABLE_TEXT }: DelimitedTableProps) {
-  const table = useMemo(() => tablePreview(text, delimiterFor(title, contentType)), [title, contentType, text]);
+export function DelimitedTable({ item, contentType, text, url, emptyText = EMPTY_TABLE_TEXT }: DelimitedTableProps) {
+  const state = useTablePreview(text, delimiterFor(item.title, contentType));
+  if (state.status === "parsing")
+    return <PreviewLoading />;
+  if (state.status === "failed") return <NoPreviewCard item={item} url={url} reason={state.reason} />;
+  const { table } = state;
   if (!table) return <p className="p-6 text-sm text-muted-foreground">{emptyText}</p>;
   return (
     <div className="h-full overflow-auto">

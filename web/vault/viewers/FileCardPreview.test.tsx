@@ -27,12 +27,6 @@ describe("FileCardPreview", () => {
     ],
     ["a text shows its first 9 lines", "notes.txt", "text/plain", (card) => expect(card.querySelector("pre")?.textContent).toBe(lines(9))],
     ["a table shows the first 9 lines of its raw text", "data.csv", "text/csv", (card) => expect(card.querySelector("pre")?.textContent).toBe(lines(9))],
-    [
-      "a PDF shows the reader's page without its controls",
-      "report.pdf",
-      "application/pdf",
-      (card) => expect(card.querySelector("iframe")?.getAttribute("src")).toMatch(/^blob:.*#toolbar=0&navpanes=0&scrollbar=0&view=FitH$/),
-    ],
     ["a recording shows the file tile", "talk.mp3", "audio/mpeg", (card) => expect(card.textContent).toBe("MP3")],
     ["a document shows the file tile", "letter.docx", "application/octet-stream", (card) => expect(card.textContent).toBe("DOCX")],
     ["anything else shows the file tile", "archive.zip", "application/zip", (card) => expect(card.textContent).toBe("ZIP")],

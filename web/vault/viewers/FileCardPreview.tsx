@@ -5,12 +5,11 @@ import { useMemo } from "react";
 import { cx } from "../../ui";
 import type { PreviewContent, ViewerItem } from "../types";
 import { FileTile } from "./FileTile";
+import { LazyPdfCardPreview } from "./formats/lazyViews";
 import { previewLoader } from "./previewContent";
 import { usePreviewCache, usePreviewContent } from "./usePreviewContent";
 
 const CARD_PREVIEW_LINES = 9;
-/** The PDF reader's own view without its controls, fitted to the card's width. */
-const CARD_PDF_VIEW = "#toolbar=0&navpanes=0&scrollbar=0&view=FitH";
 
 function firstLines(text: string, count = CARD_PREVIEW_LINES): string {
   return text.split("\n").slice(0, count).join("\n");
@@ -25,10 +24,8 @@ function CardContent({ item, content }: { item: ViewerItem; content: PreviewCont
     case "text":
     case "table":
       return <pre className="size-full overflow-hidden p-2 font-mono text-[0.625rem] leading-tight whitespace-pre-wrap">{firstLines(content.text ?? "")}</pre>;
-    // The card forms of PDFs, workbooks and databases come with their renderers; until a
-    // renderer offers one, these draw as below (the reader's own PDF view, the converted HTML).
     case "pdf":
-      return <iframe src={content.url + CARD_PDF_VIEW} title={item.title} tabIndex={-1} className="size-full border-0 bg-white" />;
+      return <LazyPdfCardPreview buffer={content.buffer} className="size-full" />;
     case "xlsx":
     case "sqlite":
       if (content.html !== undefined) return <iframe srcDoc={content.html} sandbox="" title={item.title} tabIndex={-1} className="size-full border-0 bg-white" />;

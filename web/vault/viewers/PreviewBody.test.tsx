@@ -1,7 +1,12 @@
 import { cleanup, render, screen } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { MediaKind, PreviewContent } from "../types";
+import { IN_PAGE_PARSE_LIMIT } from "./DelimitedTable";
+import { parseTableInWorker } from "./formats/workerConversions";
 import { PreviewBody } from "./PreviewBody";
+
+// Workers do not run here; the parse they would do is this module's own, tested with the parser.
+vi.mock("./formats/workerConversions", () => ({ parseTableInWorker: vi.fn() }));
 
 afterEach(cleanup);
 
@@ -71,5 +76,24 @@ describe("the CSV table", () => {
     cleanup();
     show("empty.csv", { mediaKind: "table", text: "" });
     expect(screen.getByText("This file is empty.")).toBeTruthy();
+  });
+});
+
+describe("a CSV too large to parse in the page", () => {
+  const large = "name\n" + "x".repeat(IN_PAGE_PARSE_LIMIT);
+
+  it("is parsed in a worker, with Loading… until the table comes back", async () => {
+    vi.mocked(parseTableInWorker).mockResolvedValueOnce({ header: ["name"], rows: [["from the worker"]], totalRows: 900, moreRows: "Showing the first 500 of 900 rows. Download to see them all." });
+    show("large.tsv", { mediaKind: "table", text: large });
+    expect(screen.getByText("Loading…")).toBeTruthy();
+    expect(await screen.findByRole("cell", { name: "from the worker" })).toBeTruthy();
+    expect(parseTableInWorker).toHaveBeenCalledWith(large, "\t");
+    expect(screen.getByText("Showing the first 500 of 900 rows. Download to see them all.")).toBeTruthy();
+  });
+
+  it("ends on the no-preview card with the reason when the worker gives up", async () => {
+    vi.mocked(parseTableInWorker).mockRejectedValueOnce(new Error("Reading it took too long."));
+    show("large.csv", { mediaKind: "table", text: large });
+    expect(await screen.findByText("This file couldn’t be previewed: Reading it took too long.")).toBeTruthy();
   });
 });

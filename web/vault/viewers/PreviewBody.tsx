@@ -1,9 +1,11 @@
 // The loaded content of one item, drawn for its kind. Pictures, SVGs included, are drawn as
 // images, so a script inside an SVG never runs; workbooks and databases arrive as HTML documents
-// and go into a frame whose sandbox allows nothing.
+// and go into a frame whose sandbox allows nothing. PDFs and DOCX files are drawn by views that
+// load on first use (formats/).
 import type { PreviewContent, ViewerItem } from "../types";
 import { DelimitedTable } from "./DelimitedTable";
 import { EMPTY_TABLE_TEXT } from "./delimitedText";
+import { LazyDocxPreview, LazyPdfViewer } from "./formats/lazyViews";
 import { couldNotPreviewText, NoPreviewCard } from "./NoPreviewCard";
 
 export interface PreviewBodyProps {
@@ -22,7 +24,7 @@ export function PreviewBody({ item, content, surface = "viewer" }: PreviewBodyPr
         </div>
       );
     case "pdf":
-      return <iframe src={content.url} title={item.title} className="size-full border-0 bg-white" />;
+      return <LazyPdfViewer item={item} content={content} />;
     case "video":
       return (
         <div className="flex h-full items-center justify-center p-4">
@@ -45,13 +47,16 @@ export function PreviewBody({ item, content, surface = "viewer" }: PreviewBodyPr
     case "table":
       return (
         <DelimitedTable
-          title={item.title}
+          item={item}
           contentType={content.contentType}
           text={content.text ?? ""}
+          url={content.url}
           // The pane says every reason it shows nothing the same way.
           emptyText={surface === "pane" ? couldNotPreviewText(EMPTY_TABLE_TEXT) : EMPTY_TABLE_TEXT}
         />
       );
+    case "docx":
+      return <LazyDocxPreview item={item} content={content} fitWidth={surface === "pane"} />;
     case "xlsx":
     case "sqlite":
       if (content.html !== undefined) return <iframe srcDoc={content.html} sandbox="" title={item.title} className="size-full border-0 bg-white" />;

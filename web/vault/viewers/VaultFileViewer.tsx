@@ -3,13 +3,14 @@
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { ChevronLeft, ChevronRight, Download, X } from "lucide-react";
 import { useEffect, useMemo } from "react";
-import { Button, buttonClassName, IconButton, isEditableTarget, Spinner } from "../../ui";
+import { Button, buttonClassName, IconButton, isEditableTarget } from "../../ui";
 import { kindLabel } from "../itemView";
 import type { ViewerItem } from "../types";
 import { playDownloadCue } from "./downloadCue";
 import { OpenInAppButton } from "./OpenInAppButton";
 import { bytesFromObjectUrl } from "./openInApp";
 import { PreviewBody } from "./PreviewBody";
+import { PreviewLoading } from "./PreviewLoading";
 import { previewLoader, type ItemBytesFetcher } from "./previewContent";
 import { usePreviewCache, usePreviewContent } from "./usePreviewContent";
 
@@ -88,12 +89,7 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
             <IconButton label="Close viewer" icon={<X />} size="sm" onClick={onClose} />
           </header>
           <div className="relative min-h-0 flex-1">
-            {state.status === "loading" && (
-              <div className="flex h-full items-center justify-center gap-2 text-sm text-muted-foreground">
-                <Spinner size="md" />
-                Loading…
-              </div>
-            )}
+            {state.status === "loading" && <PreviewLoading />}
             {state.status === "failed" && (
               <div role="alert" className="flex h-full flex-col items-center justify-center gap-3 text-sm">
                 <p>{state.message}</p>

@@ -34,9 +34,12 @@ describe("buildPreviewContent", () => {
     expect(content.text).toBe("a,b\n1,2");
   });
 
-  it("keeps the bytes of a DOCX for its renderer", async () => {
-    const content = await build("letter.docx", "file", new Blob([new Uint8Array([80, 75, 3, 4])]));
-    expect(content.mediaKind).toBe("docx");
+  it.each([
+    ["a DOCX", "letter.docx", "docx"],
+    ["a PDF", "slides.pdf", "pdf"],
+  ])("keeps the bytes of %s for its renderer", async (_, title, mediaKind) => {
+    const content = await build(title, "file", new Blob([new Uint8Array([80, 75, 3, 4])]));
+    expect(content.mediaKind).toBe(mediaKind);
     expect(new Uint8Array(content.buffer!)).toEqual(new Uint8Array([80, 75, 3, 4]));
   });
 

@@ -1,18 +1,21 @@
 // Turning an item's bytes into what a viewer shows: the effective type and media kind, the text
 // of text and table files, the bytes of a DOCX, the HTML of a workbook or database, and an object
-// URL of the bytes for the players, the image and the download link.
+// URL of the bytes for the players, the image and the download link. Workbooks and databases are
+// converted in workers (formats/), so a large or hostile file never holds up the window.
 import { readItemContent } from "../itemRequests";
 import type { MediaKind, PreviewContent, ViewerItem } from "../types";
+import { CONVERSION_FAILED_TEXT } from "./formats/previewRefusal";
+import { workerConverters } from "./formats/workerConversions";
 import { classifyContent } from "./mediaKind";
 import type { PreviewLoader } from "./previewCache";
 
 export const LOAD_FAILED_TEXT = "Could not load this item.";
-export const CONVERSION_FAILED_TEXT = "Could not read this file.";
+export { CONVERSION_FAILED_TEXT } from "./formats/previewRefusal";
 
 /** Fetches an item's bytes; the Vault's content call unless a surface brings its own. */
 export type ItemBytesFetcher = (item: ViewerItem) => Promise<Blob>;
 
-/** Converts a workbook or database to a complete HTML document; loaded on first use by whoever supplies it. */
+/** Converts a workbook or database to a complete HTML document; rejects with the reason to show. */
 export type HtmlConverter = (bytes: ArrayBuffer) => Promise<string>;
 export type HtmlConverters = Partial<Record<Extract<MediaKind, "xlsx" | "sqlite">, HtmlConverter>>;
 
@@ -23,11 +26,13 @@ function errorText(error: unknown, fallback: string): string {
 }
 
 /** The preview content of bytes already fetched. */
-export async function buildPreviewContent(item: ViewerItem, bytes: Blob, converters: HtmlConverters = {}): Promise<PreviewContent> {
+export async function buildPreviewContent(item: ViewerItem, bytes: Blob, converters: HtmlConverters = workerConverters): Promise<PreviewContent> {
   const { mediaKind, contentType } = classifyContent(item, bytes.type);
   const content: PreviewContent = { url: "", mediaKind, contentType };
   if (mediaKind === "text" || mediaKind === "table") content.text = await bytes.text();
-  else if (mediaKind === "docx") content.buffer = await bytes.arrayBuffer();
+  // The DOCX renderer and the PDF reader take the bytes themselves (an object URL cannot be
+  // fetched back under the window's content policy).
+  else if (mediaKind === "docx" || mediaKind === "pdf") content.buffer = await bytes.arrayBuffer();
   else if (mediaKind === "xlsx" || mediaKind === "sqlite") {
     const convert = converters[mediaKind];
     if (convert) {
@@ -46,7 +51,7 @@ export async function buildPreviewContent(item: ViewerItem, bytes: Blob, convert
 }
 
 /** A loader for `PreviewCache`: fetch, then build. A failed fetch rejects with a sentence to show. */
-export function previewLoader(fetchBytes: ItemBytesFetcher = fetchVaultItemBytes, converters: HtmlConverters = {}): PreviewLoader {
+export function previewLoader(fetchBytes: ItemBytesFetcher = fetchVaultItemBytes, converters: HtmlConverters = workerConverters): PreviewLoader {
   return async (item) => {
     let bytes: Blob;
     try {
