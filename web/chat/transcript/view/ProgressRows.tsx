@@ -6,7 +6,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { Avatar, cx } from "../../../ui";
 import { AgentStartingRow } from "../../AgentStartingRow";
 import type { Author, ChatStatus, ToolEntry } from "../../types";
-import { toolLabel } from "../toolLabel";
+import { toolLabel } from "../../tools/toolLabel";
 import { elapsedSeconds, escalationLine, nextVerb, SHOW_STOP_MS, VERB_CHANGE_MS } from "./progressVerbs";
 import { reasoningLine } from "./reasoningLine";
 

@@ -4,8 +4,8 @@ import { Check, ChevronRight, CircleSlash, LoaderCircle, X } from "lucide-react"
 import { useEffect, useState } from "react";
 import { cx } from "../../../ui";
 import type { ToolEntry, ToolStatus } from "../../types";
-import { toolLabel } from "../toolLabel";
-import { foldedSummary, toolSteps } from "./toolSteps";
+import { toolLabel } from "../../tools/toolLabel";
+import { foldedSummary, toolSteps } from "../../tools/toolContext";
 
 /** A running call shows its elapsed seconds (verbose mode) after this long. */
 const SHOW_ELAPSED_MS = 6_000;

@@ -5,7 +5,7 @@ import { useOnlineStatus } from "../../../ui/useOnlineStatus";
 import { useAgentChat } from "../../agentChatContext";
 import { MarkdownText } from "../../rendering/MarkdownText";
 import type { AccountRequest, ApprovalRequest } from "../../types";
-import { toolLabel } from "../toolLabel";
+import { toolLabel } from "../../tools/toolLabel";
 import { shownArgs } from "./approvalArgs";
 import { QuestionCard } from "./QuestionCard";
 import { allowAllIds, waitingItems } from "./waitingItems";

@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
-import type { ToolEntry } from "../../types";
-import { foldedSummary, toolSteps } from "./toolSteps";
+import type { ToolEntry } from "../types";
+import { foldedSummary, toolSteps } from "./toolContext";
 
 const tool = (id: string, name: string, status: ToolEntry["status"], batch: number): ToolEntry => ({ id, name, status, batch });
 

@@ -1,8 +1,7 @@
 // How the tool calls of one message are laid out: the calls still in play are drawn as rows,
 // and the earlier finished ones fold into one line that counts what was done.
-import type { ToolEntry } from "../../types";
-import { cardOf } from "../toolCard";
-import { toolLabel } from "../toolLabel";
+import type { ToolEntry } from "../types";
+import { toolLabel } from "./toolLabel";
 
 export interface ToolSteps {
   /** Finished calls of earlier batches, behind the summary line. */
@@ -23,7 +22,7 @@ export function toolSteps(tools: readonly ToolEntry[], live: boolean): ToolSteps
   const shown: ToolEntry[] = [];
   tools.forEach((entry, index) => {
     // The to-do list has a panel of its own.
-    if (cardOf(entry)?.kind === "plan.todos") return;
+    if (entry.card?.kind === "plan.todos") return;
     if (index >= currentFrom || entry.status === "running") shown.push(entry);
     else folded.push(entry);
   });

@@ -1,7 +1,7 @@
 // What a tool call is called in the transcript while it runs, once it is done and when it
 // failed. The tables are keyed by the tool's base name (and "{base}.{action}" for tools with
 // several operations); anything unknown gets a plain "Working" line rather than its raw name.
-import type { SubagentEntry, ToolEntry } from "../types";
+import type { SubagentEntry, ToolEntry, ToolLabels } from "../types";
 import { toolBaseName } from "./toolName";
 
 type Labels = readonly [running: string, done: string, error: string];
@@ -55,13 +55,70 @@ const BASE_LABELS: Record<string, Labels> = {
 
 // Operations of one tool that read better under their own words than under the tool's.
 const ACTION_LABELS: Record<string, Labels> = {
+  "calendar_write.update_event": ["Updating the event", "Updated the event", "Could not update the event"],
+  "calendar_write.cancel_event": ["Cancelling the event", "Cancelled the event", "Could not cancel the event"],
+  "gmail_organize.labels": ["Reading your labels", "Read your labels", "Could not read your labels"],
+  "gmail_organize.create_label": ["Creating a label", "Created a label", "Could not create the label"],
+  "gmail_organize.label": ["Labelling an email", "Labelled an email", "Could not label the email"],
+  "gmail_organize.label_many": ["Labelling emails", "Labelled emails", "Could not label the emails"],
+  "gmail_organize.archive": ["Archiving email", "Archived email", "Could not archive the email"],
+  "gmail_organize.mark_read": ["Marking as read", "Marked as read", "Could not mark it as read"],
+  "gmail_organize.mark_unread": ["Marking as unread", "Marked as unread", "Could not mark it as unread"],
+  "gmail_organize.star": ["Starring email", "Starred email", "Could not star the email"],
+  "gmail_organize.unstar": ["Removing the star", "Removed the star", "Could not remove the star"],
+  "exchange.add_contact": ["Sending a connection request", "Sent a connection request", "Could not send the request"],
+  "exchange.accept_contact": ["Accepting the request", "Accepted the request", "Could not accept the request"],
+  "exchange.decline_contact": ["Declining the request", "Declined the request", "Could not decline the request"],
+  "exchange.block_contact": ["Blocking the contact", "Blocked the contact", "Could not block the contact"],
+  "vault.search": ["Searching your files", "Searched your files", "Could not search your files"],
+  "vault.read": ["Opening an item", "Opened an item", "Could not open the item"],
   "vault.fetch_content": ["Opening the file", "Read the file", "Could not open the file"],
+  "vault.read_chunk": ["Reading more of the file", "Read more of the file", "Could not read more of the file"],
+  "vault.read_image": ["Looking at the picture", "Looked at the picture", "Could not look at the picture"],
+  "vault.upload": ["Saving to your files", "Saved to your files", "Could not save to your files"],
   "vault.download_link": ["Preparing a download link", "Prepared a download link", "Could not prepare a download link"],
-  "browser.download": ["Saving the file to your files", "Saved the file to your files", "Could not save the file"],
-  "tasks.assign_to_velto": ["Taking on a task", "Took on a task", "Could not take on the task"],
-  "workflow_run.start": ["Working on it", "Started it", "Could not start it"],
-  "workflow_run.resume": ["Sending your answers", "Sent your answers", "The answers were not accepted"],
+  "vault.share": ["Sharing the file", "Shared the file", "Could not share the file"],
+  "vault.unshare": ["Removing access", "Removed access", "Could not remove access"],
+  "skillbook.uninstall": ["Removing a skill", "Removed a skill", "Could not remove the skill"],
   "settings.set_model": ["Changing your AI model", "Changed your AI model", "Could not change your AI model"],
+  "browser.navigate": ["Opening the page", "Opened the page", "Could not open the page"],
+  "browser.click": ["Clicking on the page", "Clicked on the page", "Could not click on the page"],
+  "browser.type": ["Typing on the page", "Typed on the page", "Could not type on the page"],
+  "browser.snapshot": ["Looking at the page", "Looked at the page", "Could not see the page"],
+  "browser.read": ["Reading the page", "Read the page", "Could not read the page"],
+  "browser.screenshot": ["Taking a screenshot", "Took a screenshot", "Could not take a screenshot"],
+  "browser.download": ["Saving the file to your files", "Saved the file to your files", "Could not save the file"],
+  "browser.upload": ["Uploading a file to the page", "Uploaded a file to the page", "Could not upload the file"],
+  "tasks.list": ["Looking at your tasks", "Looked at your tasks", "Could not read your tasks"],
+  "tasks.open": ["Opening a task", "Opened a task", "Could not open the task"],
+  "tasks.create": ["Adding a task", "Added a task", "Could not add the task"],
+  "tasks.answer": ["Answering a task", "Answered a task", "Could not answer the task"],
+  "tasks.done": ["Finishing a task", "Finished a task", "Could not finish the task"],
+  "tasks.step_done": ["Ticking off a step", "Ticked off a step", "Could not tick off the step"],
+  "tasks.drop": ["Dropping a task", "Dropped a task", "Could not drop the task"],
+  "tasks.reopen": ["Reopening a task", "Reopened a task", "Could not reopen the task"],
+  "tasks.comment": ["Commenting on a task", "Commented on a task", "Could not add the comment"],
+  "tasks.edit": ["Editing a task", "Edited a task", "Could not edit the task"],
+  "tasks.due": ["Setting a due date", "Set a due date", "Could not set the due date"],
+  "tasks.steps_order": ["Reordering the steps", "Reordered the steps", "Could not reorder the steps"],
+  "tasks.wait": ["Putting a task on hold", "Put a task on hold", "Could not put the task on hold"],
+  "tasks.assign": ["Assigning a task", "Assigned a task", "Could not assign the task"],
+  "tasks.assign_to_velto": ["Taking on a task", "Took on a task", "Could not take on the task"],
+  "tasks.take_back": ["Handing a task back", "Handed a task back", "Could not hand the task back"],
+  "tasks.add_collaborator": ["Adding someone to a task", "Added someone to a task", "Could not add them to the task"],
+  "tasks.remove_collaborator": ["Removing someone from a task", "Removed someone from a task", "Could not remove them from the task"],
+  "tasks.categories": ["Reading your task categories", "Read your task categories", "Could not read the categories"],
+  "tasks.new_category": ["Adding a category", "Added a category", "Could not add the category"],
+  "workflow.brief": ["Reading the job", "Read the job", "Could not read the job"],
+  "workflow.import": ["Installing a job", "Installed a job", "Could not install the job"],
+  "workflow.schedule": ["Scheduling a job", "Scheduled a job", "Could not schedule the job"],
+  "workflow.settings": ["Reading the job's settings", "Read the job's settings", "Could not read the job's settings"],
+  "workflow.set_settings": ["Changing the job's settings", "Changed the job's settings", "Could not change the job's settings"],
+  "workflow_run.start": ["Working on it", "Started it", "Could not start it"],
+  "workflow_run.get": ["Checking on the job", "Checked on the job", "Could not check on the job"],
+  "workflow_run.step": ["Running a step of the job", "Ran a step of the job", "Could not run the step"],
+  "workflow_run.resume": ["Sending your answers", "Sent your answers", "The answers were not accepted"],
+  "workflow_run.list_suspended": ["Checking what is waiting on you", "Checked what is waiting on you", "Could not check what is waiting"],
 };
 
 /** Whether the tool is one the tables know by its base name. */
@@ -86,13 +143,24 @@ function subagentsLabel(subagents: readonly SubagentEntry[]): string {
   return `${subagents.length} ${plural(subagents.length, role)} stopped`;
 }
 
+function tableRow(base: string, action: string | undefined): Labels {
+  const key = `${base}.${action}`;
+  if (action !== undefined && Object.hasOwn(ACTION_LABELS, key)) return ACTION_LABELS[key];
+  return hasBaseLabel(base) ? BASE_LABELS[base] : UNKNOWN_TOOL;
+}
+
+/** The table's three labels for a tool's base name and action. */
+export function baseLabels(base: string, action: string | undefined): Required<ToolLabels> {
+  const [running, done, error] = tableRow(base, action);
+  return { running, done, error };
+}
+
 function tableLabel(entry: ToolEntry, status: LabelStatus): string {
   if (entry.labels?.[status]) return entry.labels[status];
   const base = toolBaseName(entry.name);
   if (base === "spawn_subagents" && status !== "error" && (entry.subagents?.length ?? 0) > 0) return subagentsLabel(entry.subagents!);
   if (entry.name.startsWith("mcp__")) return CONNECTED_SERVER[STATUS_INDEX[status]];
-  const labels = (entry.action && ACTION_LABELS[`${base}.${entry.action}`]) || (hasBaseLabel(base) ? BASE_LABELS[base] : UNKNOWN_TOOL);
-  return labels[STATUS_INDEX[status]];
+  return tableRow(base, entry.action)[STATUS_INDEX[status]];
 }
 
 /** The entry's label: a stopped call reads as it ran, then " · Stopped"; a settled one adds its summary. */
