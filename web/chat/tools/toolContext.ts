@@ -1,32 +1,70 @@
-// How the tool calls of one message are laid out: the calls still in play are drawn as rows,
-// and the earlier finished ones fold into one line that counts what was done.
+// How the tool calls of one message are laid out. Calls about a workflow run become job groups;
+// the rest fall into batches (calls that ran together). The batch a live message is on now is
+// the current one; earlier batches that finished fold into one summary line, which opens when
+// anything behind it has something to show.
 import type { ToolEntry } from "../types";
+import { toolBaseName } from "./toolName";
+import { fieldsOf, readOutput, textOf } from "./toolOutput";
 import { toolLabel } from "./toolLabel";
 
-export interface ToolSteps {
-  /** Finished calls of earlier batches, behind the summary line. */
-  folded: ToolEntry[];
-  /** Calls drawn as rows: running ones, and the current batch of the live message. */
-  shown: ToolEntry[];
+/** Consecutive calls about one workflow run's job. */
+export interface JobGroup {
+  /** What ties the calls together; undefined for a call that stands alone. */
+  job?: string;
+  entries: ToolEntry[];
 }
 
-/** `live`: the message a turn is still writing, whose last batch is the current one. */
-export function toolSteps(tools: readonly ToolEntry[], live: boolean): ToolSteps {
-  // The live message's last run of calls with one batch number is the step happening now.
-  let currentFrom = tools.length;
-  if (live && tools.length > 0) {
-    const batch = tools[tools.length - 1].batch;
-    while (currentFrom > 0 && tools[currentFrom - 1].batch === batch) currentFrom -= 1;
+export interface ToolContextLayout {
+  jobs: JobGroup[];
+  /** Finished calls of earlier batches, behind the summary line. */
+  folded: ToolEntry[];
+  /** The summary line's text ("Searched the web ×2 · Read Gmail · +1 more"). */
+  summary: string;
+  /** Of the folded calls, those with something to show; the line opens only when there are any. */
+  revealable: ToolEntry[];
+  /** Calls of earlier batches still in play. */
+  earlier: ToolEntry[];
+  /** The batch the live message is on now (empty for a settled message). */
+  current: ToolEntry[];
+}
+
+const isJobCall = (entry: ToolEntry): boolean =>
+  toolBaseName(entry.name) === "workflow_run" &&
+  entry.status !== "stopped" &&
+  (entry.runId !== undefined || entry.action === "start" || entry.action === "get");
+
+/** The job a workflow-run call is about: its `workflow_id`, the workflow its output names, else its run's label. */
+export function jobOf(entry: ToolEntry): string | undefined {
+  const fromArgs = textOf(entry.card?.args.workflow_id);
+  if (fromArgs) return fromArgs;
+  if (entry.card?.output) {
+    const reply = fieldsOf(readOutput(entry.card.output).json);
+    const named = textOf(reply?.workflow_id) ?? textOf(fieldsOf(reply?.workflow)?.id) ?? textOf(reply?.workflow_name);
+    if (named) return named;
   }
-  const folded: ToolEntry[] = [];
-  const shown: ToolEntry[] = [];
-  tools.forEach((entry, index) => {
-    // The to-do list has a panel of its own.
-    if (entry.card?.kind === "plan.todos") return;
-    if (index >= currentFrom || entry.status === "running") shown.push(entry);
-    else folded.push(entry);
-  });
-  return { folded, shown };
+  return entry.run?.label;
+}
+
+function jobGroups(calls: readonly ToolEntry[]): JobGroup[] {
+  const groups: JobGroup[] = [];
+  for (const entry of calls) {
+    const job = jobOf(entry);
+    const last = groups[groups.length - 1];
+    const follows = last !== undefined;
+    if (job !== undefined && follows && last.job === job) last.entries.push(entry);
+    // A call that says nothing about its job and has no card of its own, once it is over, stands
+    // alone; while it runs (or when it has a card) it belongs with the call before it.
+    else if (job === undefined && follows && (entry.status === "running" || entry.card !== undefined)) last.entries.push(entry);
+    else groups.push(job === undefined ? { entries: [entry] } : { job, entries: [entry] });
+  }
+  return groups;
+}
+
+/** Whether a folded call has anything to show besides its label. */
+export function hasContent(entry: ToolEntry): boolean {
+  if (entry.card || entry.run || entry.artifactItemId || (entry.subagents?.length ?? 0) > 0) return true;
+  const kind = entry.preview?.kind;
+  return kind === "files" || kind === "email" || kind === "event" || kind === "link";
 }
 
 /** "Searched the web ×2 · Read Gmail · +1 more": labels counted, the first two named. */
@@ -39,4 +77,57 @@ export function foldedSummary(folded: readonly ToolEntry[]): string {
   const parts = [...counts].map(([label, n]) => (n > 1 ? `${label} ×${n}` : label));
   const named = parts.slice(0, 2).join(" · ");
   return parts.length > 2 ? `${named} · +${parts.length - 2} more` : named;
+}
+
+/** `live`: the message a turn is still writing, whose last batch is the current one. */
+export function toolContext(tools: readonly ToolEntry[], live: boolean): ToolContextLayout {
+  // The to-do list has a panel of its own.
+  const entries = tools.filter((entry) => entry.card?.kind !== "plan.todos");
+  const rest: ToolEntry[] = [];
+  // Job calls are consecutive only when nothing else came between them.
+  const runs: ToolEntry[][] = [];
+  let inJobs = false;
+  for (const entry of entries) {
+    if (isJobCall(entry)) {
+      if (!inJobs) runs.push([]);
+      runs[runs.length - 1].push(entry);
+      inJobs = true;
+    } else {
+      rest.push(entry);
+      inJobs = false;
+    }
+  }
+  const jobs = runs.flatMap(jobGroups);
+
+  let currentFrom = rest.length;
+  if (live && rest.length > 0) {
+    const batch = rest[rest.length - 1].batch;
+    while (currentFrom > 0 && rest[currentFrom - 1].batch === batch) currentFrom -= 1;
+  }
+  const folded: ToolEntry[] = [];
+  const earlier: ToolEntry[] = [];
+  rest.slice(0, currentFrom).forEach((entry) => (entry.status === "running" ? earlier : folded).push(entry));
+  return {
+    jobs,
+    folded,
+    summary: foldedSummary(folded),
+    revealable: folded.filter(hasContent),
+    earlier,
+    current: rest.slice(currentFrom),
+  };
+}
+
+export type RowGroup = { kind: "single"; entry: ToolEntry } | { kind: "plain"; entries: ToolEntry[] };
+
+/** Verbose rows: several calls of one batch without cards, one after another, draw as one indented group. */
+export function rowGroups(entries: readonly ToolEntry[]): RowGroup[] {
+  const groups: RowGroup[] = [];
+  for (const entry of entries) {
+    const last = groups[groups.length - 1];
+    if (!entry.card && last?.kind === "plain" && last.entries[0].batch === entry.batch) last.entries.push(entry);
+    else if (!entry.card && last?.kind === "single" && !last.entry.card && last.entry.batch === entry.batch) {
+      groups[groups.length - 1] = { kind: "plain", entries: [last.entry, entry] };
+    } else groups.push({ kind: "single", entry });
+  }
+  return groups;
 }

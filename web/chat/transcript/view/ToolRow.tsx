@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { cx } from "../../../ui";
 import type { ToolEntry, ToolStatus } from "../../types";
 import { toolLabel } from "../../tools/toolLabel";
-import { foldedSummary, toolSteps } from "../../tools/toolContext";
+import { toolContext } from "../../tools/toolContext";
 
 /** A running call shows its elapsed seconds (verbose mode) after this long. */
 const SHOW_ELAPSED_MS = 6_000;
@@ -50,7 +50,8 @@ export function ToolRow({ tool, verbose }: { tool: ToolEntry; verbose: boolean }
 /** A message's tool calls: earlier finished ones folded into one line that opens, the rest as rows. */
 export function ToolSteps({ tools, live, verbose }: { tools: readonly ToolEntry[]; live: boolean; verbose: boolean }) {
   const [open, setOpen] = useState(false);
-  const { folded, shown } = toolSteps(tools, live);
+  const { jobs, folded, summary, earlier, current } = toolContext(tools, live);
+  const shown = [...jobs.flatMap((group) => group.entries), ...earlier, ...current];
   return (
     <div className="flex flex-col gap-1.5">
       {folded.length > 0 && (
@@ -62,7 +63,7 @@ export function ToolSteps({ tools, live, verbose }: { tools: readonly ToolEntry[
             className="inline-flex items-center gap-1 self-start text-left text-xs text-muted-foreground hover:text-foreground"
           >
             <ChevronRight aria-hidden="true" className={cx("size-3.5 shrink-0 transition-transform", open && "rotate-90")} />
-            {open ? "Hide steps" : foldedSummary(folded)}
+            {open ? "Hide steps" : summary}
           </button>
           {open && folded.map((tool) => <ToolRow key={tool.id} tool={tool} verbose={verbose} />)}
         </div>
