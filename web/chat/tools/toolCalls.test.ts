@@ -1,11 +1,9 @@
 // Tool calls as the transcript builds them from the live events: what each reads while it runs
 // and once it settles, its detail line, its preview and the card it gets.
 import { describe, expect, test } from "vitest";
-import { applyTranscriptEvent, emptyTranscriptState, type TranscriptEvent } from "../transcript/transcriptReducer";
 import type { ToolEntry, ToolPreview } from "../types";
+import { failed, ok, playCall, type Outcome } from "./testing/playCall";
 import { toolLabel } from "./toolLabel";
-
-type Outcome = { success: true; output?: unknown } | { success: false; reason: string; output?: unknown } | "stopped";
 
 interface Row {
   name: string;
@@ -19,23 +17,11 @@ interface Row {
   preview?: ToolPreview;
 }
 
-/** The entry after the call, and after its outcome when the row has one. */
 function entries(row: Row): { started: ToolEntry; settled: ToolEntry } {
-  const events: TranscriptEvent[] = [
-    { type: "toolCall", call: { name: row.name, args: row.args ?? {}, detail: row.detail, callId: "c1" }, id: "t1", messageId: "m1", now: 1 },
-  ];
-  const first = events.reduce(applyTranscriptEvent, emptyTranscriptState());
-  if (row.outcome === "stopped") events.push({ type: "stopping" }, { type: "turnComplete", id: "x", now: 2 });
-  else if (row.outcome) {
-    const { success, output } = row.outcome;
-    events.push({ type: "toolResult", result: { name: row.name, callId: "c1", success, output, ...(success ? {} : { reason: row.outcome.reason }) } });
-  }
-  const last = events.reduce(applyTranscriptEvent, emptyTranscriptState());
-  return { started: first.messages[0].tools![0], settled: last.messages[0].tools![0] };
+  const args = row.args ?? {};
+  return { started: playCall(row.name, args, undefined, row.detail), settled: playCall(row.name, args, row.outcome, row.detail) };
 }
 
-const ok = (output?: unknown): Outcome => ({ success: true, output });
-const failed = (reason: string): Outcome => ({ success: false, reason });
 const results = (n: number) => JSON.stringify({ results: Array.from({ length: n }, (_, i) => ({ id: i })) });
 const listing = [
   "1. Flights to Lisbon",

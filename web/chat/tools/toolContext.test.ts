@@ -108,15 +108,26 @@ describe("laying out a message's tool calls", () => {
       { jobs: [], folded: ["1", "2"] },
     ],
   ])("%s", (_case, tools, live, expected) => {
-    const layout = toolContext(tools, live);
-    if (expected.jobs) expect(layout.jobs.map((group) => ids(group.entries))).toEqual(expected.jobs);
-    if (expected.folded) expect(ids(layout.folded)).toEqual(expected.folded);
-    if (expected.revealable) expect(ids(layout.revealable)).toEqual(expected.revealable);
-    if (expected.earlier) expect(ids(layout.earlier)).toEqual(expected.earlier);
-    if (expected.current) expect(ids(layout.current)).toEqual(expected.current);
-    if (expected.summary) expect(layout.summary).toBe(expected.summary);
+    check(toolContext(tools, live), expected);
+  });
+
+  test.each<[string, number, Expected]>([
+    ["an earlier batch held in view keeps the later ones back", 1, { folded: ["1", "2"], earlier: [], current: ["3", "4"] }],
+    ["holding the newest batch changes nothing", 2, { folded: ["1", "2", "3"], earlier: ["4"], current: ["5", "6"] }],
+    ["a batch the message does not have is ignored", 9, { current: ["5", "6"] }],
+  ])("%s", (_case, held, expected) => {
+    check(toolContext(mixed, true, held), expected);
   });
 });
+
+function check(layout: ReturnType<typeof toolContext>, expected: Expected) {
+  if (expected.jobs) expect(layout.jobs.map((group) => ids(group.entries))).toEqual(expected.jobs);
+  if (expected.folded) expect(ids(layout.folded)).toEqual(expected.folded);
+  if (expected.revealable) expect(ids(layout.revealable)).toEqual(expected.revealable);
+  if (expected.earlier) expect(ids(layout.earlier)).toEqual(expected.earlier);
+  if (expected.current) expect(ids(layout.current)).toEqual(expected.current);
+  if (expected.summary) expect(layout.summary).toBe(expected.summary);
+}
 
 describe("verbose rows", () => {
   test.each<[string, ToolEntry[], string[]]>([

@@ -79,8 +79,11 @@ export function foldedSummary(folded: readonly ToolEntry[]): string {
   return parts.length > 2 ? `${named} · +${parts.length - 2} more` : named;
 }
 
-/** `live`: the message a turn is still writing, whose last batch is the current one. */
-export function toolContext(tools: readonly ToolEntry[], live: boolean): ToolContextLayout {
+/**
+ * `live`: the message a turn is still writing, whose last batch is the current one. `shownBatch`
+ * holds an earlier batch as the current one a moment longer; calls after it wait their turn.
+ */
+export function toolContext(tools: readonly ToolEntry[], live: boolean, shownBatch?: number): ToolContextLayout {
   // The to-do list has a panel of its own.
   const entries = tools.filter((entry) => entry.card?.kind !== "plan.todos");
   const rest: ToolEntry[] = [];
@@ -99,9 +102,17 @@ export function toolContext(tools: readonly ToolEntry[], live: boolean): ToolCon
   }
   const jobs = runs.flatMap(jobGroups);
 
-  let currentFrom = rest.length;
-  if (live && rest.length > 0) {
-    const batch = rest[rest.length - 1].batch;
+  let currentTo = rest.length;
+  if (live && shownBatch !== undefined) {
+    const at = rest.findIndex((entry) => entry.batch === shownBatch);
+    if (at !== -1) {
+      currentTo = at;
+      while (currentTo < rest.length && rest[currentTo].batch === shownBatch) currentTo += 1;
+    }
+  }
+  let currentFrom = currentTo;
+  if (live && currentTo > 0) {
+    const batch = rest[currentTo - 1].batch;
     while (currentFrom > 0 && rest[currentFrom - 1].batch === batch) currentFrom -= 1;
   }
   const folded: ToolEntry[] = [];
@@ -113,7 +124,7 @@ export function toolContext(tools: readonly ToolEntry[], live: boolean): ToolCon
     summary: foldedSummary(folded),
     revealable: folded.filter(hasContent),
     earlier,
-    current: rest.slice(currentFrom),
+    current: rest.slice(currentFrom, currentTo),
   };
 }
 
