@@ -14,7 +14,7 @@ import type { Browser, BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
 import { accessToken, BUILT_API_PORT, BUILT_WEB_PORT, seedVaultNote, storedThread, storedThreadIds, userCopies } from "../support/agent-api";
-import { launchChromium } from "../support/browser";
+import { launchChromium, screenshotFailure } from "../support/browser";
 import { startService, type Service } from "../support/service";
 import { waitFor } from "../support/wait";
 import { expectSignedIn, signInWithPassword } from "./signInApp";
@@ -52,13 +52,7 @@ beforeAll(async () => {
 });
 // A chapter that fails leaves a picture of what the user saw then.
 afterEach(async ({ task }) => {
-  if (task.result?.state !== "fail" || !page) return;
-  mkdirSync(SCREENSHOT_DIR, { recursive: true });
-  const path = join(SCREENSHOT_DIR, `chromium-failed-${task.name.slice(0, 40).replace(/[^a-z0-9]+/gi, "-")}.png`);
-  await page.screenshot({ path }).then(
-    () => console.log(`screenshot of the failed chapter: ${path}`),
-    () => undefined,
-  );
+  if (task.result?.state === "fail") await screenshotFailure(page, SCREENSHOT_DIR, task.name);
 });
 afterAll(async () => {
   await context?.close();

@@ -59,14 +59,14 @@ export function GmailReadCard({ entry }: { entry: ToolEntry }) {
       ) : (
         <ItemList
           max={shown}
-          items={messages.map((message, i) => ({
+          items={messages.slice(0, shown).map((message, i) => ({
             key: pick(message, "id") ?? String(i),
             title: pick(message, "subject") ?? "(no subject)",
             line: pick(message, "from", "sender"),
           }))}
         />
       )}
-      {total > Math.max(shown, messages.length) && <Note>{`${total - shown} more ${plural(total - shown, "message", "messages")}`}</Note>}
+      {total > shown && <Note>{`${total - shown} more ${plural(total - shown, "message", "messages")}`}</Note>}
     </CardFrame>
   );
 }

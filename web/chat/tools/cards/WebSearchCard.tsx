@@ -44,7 +44,16 @@ function Result({ result }: { result: SearchResult }) {
         </SafeLink>
         {result.snippet && <p className="line-clamp-2 text-muted-foreground">{result.snippet}</p>}
       </div>
-      {image && <img src={image} alt="" loading="lazy" referrerPolicy="no-referrer" className="size-12 shrink-0 rounded object-cover" />}
+      {image && (
+        <img
+          src={image}
+          alt=""
+          loading="lazy"
+          referrerPolicy="no-referrer"
+          onError={(event) => (event.currentTarget.hidden = true)}
+          className="size-12 shrink-0 rounded object-cover"
+        />
+      )}
     </li>
   );
 }
