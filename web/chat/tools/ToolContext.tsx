@@ -8,6 +8,7 @@ import type { ToolEntry } from "../types";
 import { ToolCardView } from "./cards/ToolCardView";
 import { toolContext, rowGroups, type JobGroup } from "./toolContext";
 import { EntryExtras, RowLabel, ToolEntryRow } from "./ToolEntryRow";
+import { useToolPresentation } from "./ToolPresentation";
 import { useHeldBatch } from "./useHeldBatch";
 
 export interface ToolContextProps {
@@ -60,7 +61,8 @@ export function ToolContext({ tools, live, verbose }: ToolContextProps) {
   const [open, setOpen] = useState(false);
   const latest = live && tools.length > 0 ? tools[tools.length - 1].batch : undefined;
   const held = useHeldBatch(latest, live && !verbose);
-  const layout = toolContext(tools, live, verbose ? undefined : held);
+  const { onboarding } = useToolPresentation();
+  const layout = toolContext(tools, live, { onboarding, ...(verbose ? {} : { shownBatch: held }) });
   const opens = verbose ? layout.folded.length > 0 : layout.revealable.length > 0;
   const draw = (entries: readonly ToolEntry[]) =>
     verbose ? <Rows entries={entries} /> : entries.map((entry) => <EntryContent key={entry.id} entry={entry} />);

@@ -7,7 +7,7 @@ import { ToolCardView } from "./cards/ToolCardView";
 import { VaultItem } from "./cards/CardParts";
 import { PreviewView } from "./PreviewView";
 import { StatusIcon } from "./ToolIcon";
-import { toolLabel } from "./toolLabel";
+import { useToolLabel } from "./ToolPresentation";
 import { useElapsedSeconds } from "./useElapsed";
 
 export const STATUS_WORDS: Record<ToolStatus, string> = { running: "running", done: "done", error: "failed", stopped: "stopped" };
@@ -47,9 +47,10 @@ export function EntryExtras({ entry }: { entry: ToolEntry }) {
 
 /** The label as every row carries it: visible text, then how it went for screen readers. */
 export function RowLabel({ entry, children }: { entry: ToolEntry; children?: ReactNode }) {
+  const label = useToolLabel();
   return (
     <>
-      <span className="font-medium text-foreground">{toolLabel(entry)}</span>
+      <span className="font-medium text-foreground">{label(entry)}</span>
       <span className="sr-only"> ({STATUS_WORDS[entry.status]})</span>
       {children}
     </>

@@ -116,8 +116,22 @@ describe("laying out a message's tool calls", () => {
     ["holding the newest batch changes nothing", 2, { folded: ["1", "2", "3"], earlier: ["4"], current: ["5", "6"] }],
     ["a batch the message does not have is ignored", 9, { current: ["5", "6"] }],
   ])("%s", (_case, held, expected) => {
-    check(toolContext(mixed, true, held), expected);
+    check(toolContext(mixed, true, { shownBatch: held }), expected);
   });
+});
+
+test("during onboarding the set-up calls are not listed at all", () => {
+  const tools = [
+    tool("1", "execute_code", "done", 0),
+    tool("2", "skillbook", "done", 0),
+    tool("3", "veltor_vault__workflow", "done", 0),
+    tool("4", "workflow_run", "done", 0, { action: "start" }),
+    tool("5", "recall", "done", 0),
+  ];
+  const layout = toolContext(tools, false, { onboarding: true });
+  expect(layout.jobs.map((group) => ids(group.entries))).toEqual([["4"]]);
+  expect(ids(layout.folded)).toEqual(["5"]);
+  expect(toolContext(tools, false).folded).toHaveLength(4);
 });
 
 function check(layout: ReturnType<typeof toolContext>, expected: Expected) {

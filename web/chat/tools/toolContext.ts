@@ -5,7 +5,7 @@
 import type { ToolEntry } from "../types";
 import { toolBaseName } from "./toolName";
 import { fieldsOf, readOutput, textOf } from "./toolOutput";
-import { toolLabel } from "./toolLabel";
+import { toolLabel, type LabelOptions } from "./toolLabel";
 
 /** Consecutive calls about one workflow run's job. */
 export interface JobGroup {
@@ -68,10 +68,10 @@ export function hasContent(entry: ToolEntry): boolean {
 }
 
 /** "Searched the web ×2 · Read Gmail · +1 more": labels counted, the first two named. */
-export function foldedSummary(folded: readonly ToolEntry[]): string {
+export function foldedSummary(folded: readonly ToolEntry[], options: LabelOptions = {}): string {
   const counts = new Map<string, number>();
   for (const entry of folded) {
-    const label = toolLabel(entry);
+    const label = toolLabel(entry, options);
     counts.set(label, (counts.get(label) ?? 0) + 1);
   }
   const parts = [...counts].map(([label, n]) => (n > 1 ? `${label} ×${n}` : label));
@@ -79,13 +79,23 @@ export function foldedSummary(folded: readonly ToolEntry[]): string {
   return parts.length > 2 ? `${named} · +${parts.length - 2} more` : named;
 }
 
-/**
- * `live`: the message a turn is still writing, whose last batch is the current one. `shownBatch`
- * holds an earlier batch as the current one a moment longer; calls after it wait their turn.
- */
-export function toolContext(tools: readonly ToolEntry[], live: boolean, shownBatch?: number): ToolContextLayout {
+// Set-up calls a new user has no reason to watch during onboarding.
+const HIDDEN_WHILE_ONBOARDING = new Set(["execute_code", "skillbook", "workflow"]);
+
+/** Whether a call is shown at all (set-up calls are not, during onboarding). */
+export const isListed = (entry: ToolEntry, options: LabelOptions): boolean =>
+  !(options.onboarding && HIDDEN_WHILE_ONBOARDING.has(toolBaseName(entry.name)));
+
+export interface ContextOptions extends LabelOptions {
+  /** Holds an earlier batch as the current one a moment longer; calls after it wait their turn. */
+  shownBatch?: number;
+}
+
+/** `live`: the message a turn is still writing, whose last batch is the current one. */
+export function toolContext(tools: readonly ToolEntry[], live: boolean, options: ContextOptions = {}): ToolContextLayout {
+  const { shownBatch } = options;
   // The to-do list has a panel of its own.
-  const entries = tools.filter((entry) => entry.card?.kind !== "plan.todos");
+  const entries = tools.filter((entry) => entry.card?.kind !== "plan.todos" && isListed(entry, options));
   const rest: ToolEntry[] = [];
   // Job calls are consecutive only when nothing else came between them.
   const runs: ToolEntry[][] = [];
@@ -121,7 +131,7 @@ export function toolContext(tools: readonly ToolEntry[], live: boolean, shownBat
   return {
     jobs,
     folded,
-    summary: foldedSummary(folded),
+    summary: foldedSummary(folded, options),
     revealable: folded.filter(hasContent),
     earlier,
     current: rest.slice(currentFrom, currentTo),

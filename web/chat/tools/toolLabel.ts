@@ -155,17 +155,26 @@ export function baseLabels(base: string, action: string | undefined): Required<T
   return { running, done, error };
 }
 
-function tableLabel(entry: ToolEntry, status: LabelStatus): string {
+// While a new user is onboarded, the job the agent tries out is the point of the exercise.
+const TRYING_IT_OUT: Labels = ["Trying it out", "Tried it out", "Could not try it out"];
+
+export interface LabelOptions {
+  /** First-run onboarding. */
+  onboarding?: boolean;
+}
+
+function tableLabel(entry: ToolEntry, status: LabelStatus, options: LabelOptions): string {
   if (entry.labels?.[status]) return entry.labels[status];
   const base = toolBaseName(entry.name);
+  if (options.onboarding && base === "workflow_run") return TRYING_IT_OUT[STATUS_INDEX[status]];
   if (base === "spawn_subagents" && status !== "error" && (entry.subagents?.length ?? 0) > 0) return subagentsLabel(entry.subagents!);
   if (entry.name.startsWith("mcp__")) return CONNECTED_SERVER[STATUS_INDEX[status]];
   return tableRow(base, entry.action)[STATUS_INDEX[status]];
 }
 
 /** The entry's label: a stopped call reads as it ran, then " · Stopped"; a settled one adds its summary. */
-export function toolLabel(entry: ToolEntry): string {
-  if (entry.status === "stopped") return `${tableLabel(entry, "running")} · Stopped`;
-  const label = tableLabel(entry, entry.status);
+export function toolLabel(entry: ToolEntry, options: LabelOptions = {}): string {
+  if (entry.status === "stopped") return `${tableLabel(entry, "running", options)} · Stopped`;
+  const label = tableLabel(entry, entry.status, options);
   return entry.status !== "running" && entry.summary ? `${label} · ${entry.summary}` : label;
 }

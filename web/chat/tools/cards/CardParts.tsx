@@ -3,7 +3,7 @@
 import { FileText } from "lucide-react";
 import type { ReactNode } from "react";
 import { VaultItemName } from "../../rendering/VaultItemName";
-import { useToolActions } from "../ToolActions";
+import { useToolPresentation } from "../ToolPresentation";
 
 export interface ListItem {
   key: string;
@@ -42,7 +42,7 @@ export const Note = ({ children }: { children: ReactNode }) => <p className="tex
 
 /** A Vault item by its name; it opens in the preview pane when the screen offers that. */
 export function VaultItem({ itemId, name }: { itemId: string; name?: string }) {
-  const { onOpenItem } = useToolActions();
+  const { onOpenItem } = useToolPresentation();
   const label = (
     <>
       <FileText aria-hidden="true" className="size-3.5 shrink-0 text-muted-foreground" />

@@ -2,7 +2,7 @@
 import { useMemo } from "react";
 import { cx } from "../../../ui";
 import type { ToolEntry } from "../../types";
-import { toolLabel } from "../toolLabel";
+import { useToolLabel } from "../ToolPresentation";
 import { cardOutput } from "./cardData";
 import { CardFrame, Placeholder } from "./CardFrame";
 import { codeRun } from "./codeRun";
@@ -10,6 +10,7 @@ import { codeRun } from "./codeRun";
 const CHECKS = { passed: "✓ All checks passed", running: "● Checks still running", failed: "✗ Some checks failed" } as const;
 
 export function CodeRunCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
   const card = entry.card!;
   const run = useMemo(() => codeRun(card.args, cardOutput(card)), [card]);
   const code =
@@ -23,7 +24,7 @@ export function CodeRunCard({ entry }: { entry: ToolEntry }) {
   return (
     <CardFrame
       entry={entry}
-      title={toolLabel({ ...entry, summary: undefined })}
+      title={label(entry, false)}
       aside={
         entry.status === "done" && run.exitCode !== undefined ? (
           <span className={cx("font-mono", failedExit ? "text-destructive" : "text-success")}>{failedExit ? `✗ exit ${run.exitCode}` : "✓"}</span>

@@ -5,12 +5,11 @@ import type { ToolEntry } from "../../types";
 import { formatWhen } from "../callPresentation";
 import { LinkTile, SafeLink } from "../SafeLink";
 import { fieldsOf, textOf } from "../toolOutput";
-import { toolLabel } from "../toolLabel";
+import { useToolLabel } from "../ToolPresentation";
 import { cardField, cardOutput, listOf, payload, pick, plural, textList, type Fields } from "./cardData";
 import { CardFrame } from "./CardFrame";
 import { Field, ItemList, Note } from "./CardParts";
 
-const titleOf = (entry: ToolEntry) => toolLabel({ ...entry, summary: undefined });
 
 function useOutput(entry: ToolEntry) {
   const card = entry.card!;
@@ -20,6 +19,8 @@ function useOutput(entry: ToolEntry) {
 // ---- Mail
 
 export function GmailSendCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const draft = card.tool === "gmail_draft";
   const to = textList(cardField(card, "to")).join(", ");
@@ -46,6 +47,8 @@ export function GmailSendCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function GmailReadCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const query = textOf(cardField(card, "query"));
@@ -110,6 +113,8 @@ function EventDetails({ event }: { event: Fields }) {
 }
 
 export function CalendarEventCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const fromArgs: Fields = {
@@ -129,6 +134,8 @@ export function CalendarEventCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function CalendarAgendaCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const events = listOf(output.json, ["events", "items"]);
   return (
@@ -148,6 +155,8 @@ export function CalendarAgendaCard({ entry }: { entry: ToolEntry }) {
 // ---- Sheets, documents and files
 
 export function SheetsCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const writing = card.kind === "sheets.write";
@@ -183,6 +192,8 @@ export function SheetsCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function DocsReadCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
   const text = reply ? (pick(reply, "text", "content", "body") ?? "") : output.text;
@@ -194,6 +205,8 @@ export function DocsReadCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function DriveFilesCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const files = listOf(output.json, ["files", "items"]);
   return (
@@ -210,6 +223,8 @@ export function DriveFilesCard({ entry }: { entry: ToolEntry }) {
 const SAVED_WORDS: Record<string, string> = { docs_write: "Document created", drive_write: "Uploaded" };
 
 export function FileSaveCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -225,6 +240,8 @@ export function FileSaveCard({ entry }: { entry: ToolEntry }) {
 // ---- Meetings
 
 export function MeetCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -256,6 +273,8 @@ export function MeetCard({ entry }: { entry: ToolEntry }) {
 // ---- Repositories
 
 export function GithubCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -288,6 +307,8 @@ export function GithubCard({ entry }: { entry: ToolEntry }) {
 // ---- Invoices
 
 export function ZohoCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));

@@ -5,12 +5,11 @@ import type { ToolEntry } from "../../types";
 import { formatWhen } from "../callPresentation";
 import { SafeLink } from "../SafeLink";
 import { fieldsOf, textOf } from "../toolOutput";
-import { toolLabel } from "../toolLabel";
+import { useToolLabel } from "../ToolPresentation";
 import { cardOutput, listOf, payload, pick, plural, textList } from "./cardData";
 import { CardFrame, Placeholder } from "./CardFrame";
 import { Field, ItemList, Note, VaultItem } from "./CardParts";
 
-const titleOf = (entry: ToolEntry) => toolLabel({ ...entry, summary: undefined });
 
 function useOutput(entry: ToolEntry) {
   const card = entry.card!;
@@ -22,6 +21,8 @@ const found = (n: number) => `${n} found`;
 // ---- The Vault
 
 export function FilesCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -101,6 +102,8 @@ export function FilesCard({ entry }: { entry: ToolEntry }) {
 // ---- Memories
 
 export function MemoryCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const memories = listOf(output.json, ["memories", "results", "items"]);
   return (
@@ -120,6 +123,8 @@ export function MemoryCard({ entry }: { entry: ToolEntry }) {
 // ---- Tasks, skills, saved connections
 
 export function TasksCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   if (card.kind === "tasks.list") {
@@ -158,6 +163,8 @@ export function TasksCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function SkillsCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const skills = listOf(output.json, ["skills", "results"]);
   return (
@@ -168,6 +175,8 @@ export function SkillsCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function CredentialsCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const output = useOutput(entry);
   const saved = listOf(output.json, ["credentials", "connections", "items"]);
   const missing = saved.filter((item) => item.ready !== true && item.configured !== true).length;
@@ -190,6 +199,8 @@ export function CredentialsCard({ entry }: { entry: ToolEntry }) {
 const RUN_STATES: Record<string, string> = { done: "Done", failed: "Failed", waiting: "Waiting on you", working: "Working", canceled: "Canceled" };
 
 export function WorkflowCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -231,6 +242,8 @@ export function WorkflowCard({ entry }: { entry: ToolEntry }) {
 // ---- The browser and contacts
 
 export function BrowserCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const reply = fieldsOf(payload(output.json));
@@ -250,6 +263,8 @@ export function BrowserCard({ entry }: { entry: ToolEntry }) {
 }
 
 export function ContactsCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
+  const titleOf = (shown: ToolEntry) => label(shown, false);
   const card = entry.card!;
   const output = useOutput(entry);
   const query = textOf(card.args.query) ?? textOf(card.args.q);

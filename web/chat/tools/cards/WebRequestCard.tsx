@@ -5,7 +5,7 @@ import { cx } from "../../../ui";
 import type { ToolEntry } from "../../types";
 import { LinkTile } from "../SafeLink";
 import { textOf } from "../toolOutput";
-import { toolLabel } from "../toolLabel";
+import { useToolLabel } from "../ToolPresentation";
 import { cardOutput } from "./cardData";
 import { CardFrame } from "./CardFrame";
 import { requestReply, statusText } from "./requestReply";
@@ -21,6 +21,7 @@ function target(url: string | undefined): string {
 }
 
 export function WebRequestCard({ entry }: { entry: ToolEntry }) {
+  const label = useToolLabel();
   const card = entry.card!;
   const method = (textOf(card.args.method) ?? "GET").toUpperCase();
   const reply = useMemo(() => requestReply(cardOutput(card)), [card]);
@@ -38,8 +39,8 @@ export function WebRequestCard({ entry }: { entry: ToolEntry }) {
       </span>
     ) : undefined;
   return (
-    <CardFrame entry={entry} title={title} aside={entry.status === "done" ? aside : undefined} failed={toolLabel({ ...entry, summary: undefined })}>
-      {reply.link && <LinkTile url={reply.link} title={toolLabel({ ...entry, summary: undefined })} />}
+    <CardFrame entry={entry} title={title} aside={entry.status === "done" ? aside : undefined} failed={label(entry, false)}>
+      {reply.link && <LinkTile url={reply.link} title={label(entry, false)} />}
       {reply.lines.length > 0 && (
         <pre className="mt-1 max-h-40 overflow-auto rounded-md bg-muted/60 p-1.5 font-mono text-[11px] whitespace-pre-wrap break-all">
           {reply.lines.join("\n")}
