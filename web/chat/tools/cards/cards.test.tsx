@@ -159,6 +159,13 @@ describe("the connected server card", () => {
     for (const part of absent) expect(text).not.toContain(part);
   });
 
+  test("arguments and reply fields named like secrets are never shown", () => {
+    const entry = playCall("mcp__acme_crm__login", { user: "ana", password: "hunter2", api_key: "k-1", authToken: "t-1" }, ok(JSON.stringify({ session_token: "s-1", ok: true })));
+    const text = show(entry).textContent ?? "";
+    expect(text).toContain("ana");
+    for (const secret of ["hunter2", "k-1", "t-1", "s-1"]) expect(text).not.toContain(secret);
+  });
+
   test("long values are cut to 140 characters", () => {
     const text = show(playCall("mcp__acme_crm__note", { body: "z".repeat(500) }, ok("{}"))).textContent ?? "";
     expect(text).toContain(`${"z".repeat(139)}…`);

@@ -2,6 +2,7 @@
 // which server and action, the arguments it was called with and the gist of what came back.
 import type { ToolCard } from "../../types";
 import { fieldsOf, firstHttpUrl, safeLink, textOf, type ReadOutput } from "../toolOutput";
+import { looksSecret } from "../secretArgs";
 import { shortValue } from "./cardData";
 
 const MAX_PAIRS = 6;
@@ -37,6 +38,7 @@ export interface ConnectedToolView {
 
 const pairsOf = (object: Record<string, unknown>, max: number): [string, string][] =>
   Object.entries(object)
+    .filter(([key]) => !looksSecret(key))
     .slice(0, max)
     .map(([key, value]) => [humanise(key) || key, shortValue(value, VALUE_MAX)]);
 
