@@ -2,30 +2,16 @@
 // its detail line, its preview, the item it wrote, its subagents and then its card.
 import type { ReactNode } from "react";
 import { cx } from "../../ui";
-import type { SubagentEntry, ToolEntry, ToolStatus } from "../types";
+import type { ToolEntry, ToolStatus } from "../types";
 import { ToolCardView } from "./cards/ToolCardView";
 import { VaultItem } from "./cards/CardParts";
 import { PreviewView } from "./PreviewView";
+import { SubagentRows } from "./SubagentRows";
 import { StatusIcon } from "./ToolIcon";
 import { useToolLabel } from "./ToolPresentation";
 import { useElapsedSeconds } from "./useElapsed";
 
 export const STATUS_WORDS: Record<ToolStatus, string> = { running: "running", done: "done", error: "failed", stopped: "stopped" };
-
-const SUBAGENT_WORDS: Record<SubagentEntry["status"], string> = { running: "working", done: "done", failed: "could not finish", cancelled: "stopped" };
-
-function Subagents({ subagents }: { subagents: readonly SubagentEntry[] }) {
-  return (
-    <ul className="mt-1 flex flex-col gap-0.5">
-      {subagents.map((subagent) => (
-        <li key={subagent.childId} className="flex min-w-0 gap-1.5">
-          <span className="truncate text-foreground">{subagent.task ?? subagent.role}</span>
-          <span className="shrink-0">{SUBAGENT_WORDS[subagent.status]}</span>
-        </li>
-      ))}
-    </ul>
-  );
-}
 
 /** What a call shows besides its label: preview, written item, subagents. */
 export function EntryExtras({ entry }: { entry: ToolEntry }) {
@@ -40,7 +26,7 @@ export function EntryExtras({ entry }: { entry: ToolEntry }) {
           <VaultItem itemId={entry.artifactItemId} />
         </div>
       )}
-      {(entry.subagents?.length ?? 0) > 0 && <Subagents subagents={entry.subagents!} />}
+      {(entry.subagents?.length ?? 0) > 0 && <SubagentRows subagents={entry.subagents!} />}
     </>
   );
 }
