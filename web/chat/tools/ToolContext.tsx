@@ -2,7 +2,7 @@
 // the step happening now shows its cards in a small slot, and the labels are left to the line
 // and the progress row. Verbose mode gives every call a row of its own.
 import { ChevronRight } from "lucide-react";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { cx } from "../../ui";
 import type { ToolEntry } from "../types";
 import { ToolCardView } from "./cards/ToolCardView";
@@ -19,7 +19,7 @@ export interface ToolContextProps {
 }
 
 /** A call's content without its label row; the label stays for screen readers. */
-function EntryContent({ entry }: { entry: ToolEntry }) {
+const EntryContent = memo(function EntryContent({ entry }: { entry: ToolEntry }) {
   return (
     <div data-tool-status={entry.status} className="flex flex-col text-xs text-muted-foreground">
       <span className="sr-only">
@@ -29,7 +29,7 @@ function EntryContent({ entry }: { entry: ToolEntry }) {
       <EntryExtras entry={entry} />
     </div>
   );
-}
+});
 
 function Rows({ entries }: { entries: readonly ToolEntry[] }) {
   return (

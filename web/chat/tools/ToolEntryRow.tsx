@@ -1,6 +1,6 @@
 // One tool call as the verbose transcript draws it: how it went, its label, how long it has run,
 // its detail line, its preview, the item it wrote, its subagents and then its card.
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { cx } from "../../ui";
 import type { ToolEntry, ToolStatus } from "../types";
 import { ToolCardView } from "./cards/ToolCardView";
@@ -43,7 +43,8 @@ export function RowLabel({ entry, children }: { entry: ToolEntry; children?: Rea
   );
 }
 
-export function ToolEntryRow({ entry, indented = false }: { entry: ToolEntry; indented?: boolean }) {
+// A row draws again only when its entry changed: a long turn's earlier rows stay as they are.
+export const ToolEntryRow = memo(function ToolEntryRow({ entry, indented = false }: { entry: ToolEntry; indented?: boolean }) {
   const seconds = useElapsedSeconds(entry.id, entry.status === "running");
   return (
     <div className={cx("flex flex-col gap-1 text-xs text-muted-foreground", indented && "pl-5")} data-tool-status={entry.status}>
@@ -60,4 +61,4 @@ export function ToolEntryRow({ entry, indented = false }: { entry: ToolEntry; in
       <ToolCardView entry={entry} />
     </div>
   );
-}
+});

@@ -67,11 +67,25 @@ export function hasContent(entry: ToolEntry): boolean {
   return kind === "files" || kind === "email" || kind === "event" || kind === "link";
 }
 
+// Entries never change in place (an update replaces the entry), so a label once read holds for
+// the entry; a long turn then reads each finished call's label once rather than on every event.
+const labelCache = { plain: new WeakMap<ToolEntry, string>(), onboarding: new WeakMap<ToolEntry, string>() };
+
+function cachedLabel(entry: ToolEntry, options: LabelOptions): string {
+  const cache = options.onboarding ? labelCache.onboarding : labelCache.plain;
+  let label = cache.get(entry);
+  if (label === undefined) {
+    label = toolLabel(entry, options);
+    cache.set(entry, label);
+  }
+  return label;
+}
+
 /** "Searched the web ×2 · Read Gmail · +1 more": labels counted, the first two named. */
 export function foldedSummary(folded: readonly ToolEntry[], options: LabelOptions = {}): string {
   const counts = new Map<string, number>();
   for (const entry of folded) {
-    const label = toolLabel(entry, options);
+    const label = cachedLabel(entry, options);
     counts.set(label, (counts.get(label) ?? 0) + 1);
   }
   const parts = [...counts].map(([label, n]) => (n > 1 ? `${label} ×${n}` : label));
