@@ -18,6 +18,9 @@ function useOutput(entry: ToolEntry) {
 
 const found = (n: number) => `${n} found`;
 
+const LINES_READ = /^\s*Lines (\d+)\s*[-–]\s*(\d+) of (\d+)/;
+const HEADER_LINE = /^\s*(?:Staged at files\/|File: files\/|Lines \d+\s*[-–]\s*\d+ of \d+)/;
+
 // ---- The Vault
 
 export function FilesCard({ entry }: { entry: ToolEntry }) {
@@ -47,10 +50,12 @@ export function FilesCard({ entry }: { entry: ToolEntry }) {
       );
     }
     case "files.read": {
-      const from = Number(reply?.from);
-      const to = Number(reply?.to);
-      const total = Number(reply?.total ?? reply?.total_lines);
-      const text = reply ? (pick(reply, "text", "content") ?? "") : output.text;
+      // A JSON reply names the lines it holds; a text one says so in its header lines.
+      const header = output.lines.map((line) => LINES_READ.exec(line)).find((match) => match !== null);
+      const from = Number(reply?.from ?? header?.[1]);
+      const to = Number(reply?.to ?? header?.[2]);
+      const total = Number(reply?.total ?? reply?.total_lines ?? header?.[3]);
+      const text = reply ? (pick(reply, "text", "content") ?? "") : output.lines.filter((line) => !HEADER_LINE.test(line)).join("\n");
       const lines = from > 0 && to >= from && total >= to ? `Read lines ${from}–${to} of ${total}` : undefined;
       return (
         <CardFrame entry={entry} title={pick(reply, "name") ?? entry.summary ?? title} aside={lines} failed="Could not open the file">

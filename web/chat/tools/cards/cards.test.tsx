@@ -196,6 +196,7 @@ describe("other cards' texts", () => {
     ["connections to finish", "credentials", {}, ok(JSON.stringify({ credentials: [{ name: "Stripe", ready: true }, { name: "X" }] })), ["1 not set up", "Ready", "Not set up"]],
     ["no saved connections", "credentials", {}, ok("[]"), ["No saved connections."]],
     ["a file read in part", "vault", { action: "fetch_content" }, ok(JSON.stringify({ name: "plan.md", from: 1, to: 40, total: 90, text: "# Plan" })), ["Read lines 1–40 of 90", "# Plan"]],
+    ["a file read as text, its header read and left out", "vault", { action: "fetch_content" }, ok("Staged at files/ab/plan.md\nFile: files/ab/plan.md\nLines 41-80 of 120\n# Later part"), ["Read lines 41–80 of 120", "# Later part"]],
     ["a file with no text", "vault", { action: "fetch_content" }, ok(""), ["Opened, no text"]],
     ["a share", "vault", { action: "share", with: "bo@example.com" }, ok("{}"), ["Shared · they can open it from their files"]],
     ["access removed", "vault", { action: "unshare" }, ok("{}"), ["Access removed"]],
