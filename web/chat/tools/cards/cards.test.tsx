@@ -176,6 +176,7 @@ describe("the connected server card", () => {
 describe("other cards' texts", () => {
   test.each<[string, string, Record<string, unknown>, Outcome | undefined, string[]]>([
     ["a request's status and the first lines of its body", "http_request", { url: "https://api.example.com/x" }, ok(JSON.stringify({ status: 404, body: { error: "missing", id: 7 } })), ["GET", "api.example.com/x", "404 Not Found", "error: missing", "id: 7"]],
+    ["one endless line is cut", "http_request", { url: "https://api.example.com/x" }, ok("z".repeat(5000)), [`${"z".repeat(299)}…`]],
     ["a long reply body is cut to ten lines", "http_request", { url: "https://api.example.com/x" }, ok(Array.from({ length: 14 }, (_, i) => `l${i}`).join("\n")), ["l9", "… 4 more lines"]],
     ["code, the tail of its output and its exit", "execute_code", { code: "a\nb" }, ok(JSON.stringify({ stdout: Array.from({ length: 12 }, (_, i) => `o${i}`).join("\n"), exit_code: 2 })), ["… 4 earlier lines", "o11", "✗ exit 2"]],
     ["checks that passed", "execute_code", { code: "make" }, ok(JSON.stringify({ stdout: "", exit_code: 0, checks: [{ status: "success" }] })), ["✓ All checks passed"]],

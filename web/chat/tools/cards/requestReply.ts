@@ -32,6 +32,8 @@ const STATUS_TEXTS: Record<number, string> = {
 export const statusText = (status: number): string | undefined => STATUS_TEXTS[status];
 
 const BODY_LINES = 10;
+// A reply without line breaks (minified, or a dump) would otherwise fill the card with one line.
+const LINE_MAX = 300;
 
 export interface RequestReply {
   status?: number;
@@ -61,7 +63,10 @@ export function requestReply(output: ReadOutput): RequestReply {
   const lines = bodyLines(body, output.lines).filter((line, i, all) => line.trim() !== "" || i < all.length - 1);
   const object = fieldsOf(body) ?? reply;
   const link = LINK_FIELDS.map((key) => safeLink(textOf(object?.[key]))).find((href) => href !== undefined);
-  const shaped: RequestReply = { lines: lines.slice(0, BODY_LINES), more: Math.max(0, lines.length - BODY_LINES) };
+  const shaped: RequestReply = {
+    lines: lines.slice(0, BODY_LINES).map((line) => (line.length > LINE_MAX ? `${line.slice(0, LINE_MAX - 1)}…` : line)),
+    more: Math.max(0, lines.length - BODY_LINES),
+  };
   if (status !== undefined) shaped.status = status;
   if (link) shaped.link = link;
   return shaped;
