@@ -4,17 +4,15 @@
 // WebKitWebDriver with MiniBrowser under Xvfb) when those programs are installed. The page is
 // served with a content-security policy without 'unsafe-eval', so a highlighter that needed
 // eval would show up as a violation and as code left plain.
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import react from "@vitejs/plugin-react";
 import { chromium } from "playwright-core";
 import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
+import { inWebKit, webkitMissing } from "../support/webkitPage.mjs";
 
-const webDriverBin = process.env.VELTO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
-const miniBrowserBin = process.env.VELTO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const rounds = Number(process.env.BENCH_ROUNDS ?? 3);
 // Chunks arrive much more slowly in MiniBrowser under Xvfb (software painting), so WebKit runs
 // one round unless told otherwise.
@@ -50,8 +48,9 @@ try {
   const results = {};
   if (engines.includes("chromium")) results.Chromium = await withChromium(pageUrl);
   if (engines.includes("webkit")) {
-    if (existsSync(webDriverBin) && existsSync(miniBrowserBin)) results.WebKitGTK = await withWebKit(pageUrl);
-    else console.log(`WebKitGTK skipped: ${webDriverBin} or ${miniBrowserBin} is missing`);
+    const missing = webkitMissing();
+    if (missing === null) results.WebKitGTK = await withWebKit(pageUrl);
+    else console.log(`WebKitGTK skipped: ${missing}`);
   }
   report(results);
 } finally {
@@ -85,56 +84,8 @@ async function withChromium(pageUrl) {
   }
 }
 
-async function webDriver(base, method, path, body) {
-  const response = await fetch(base + path, {
-    method,
-    headers: body === undefined ? undefined : { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const parsed = await response.json();
-  if (!response.ok) throw new Error(`${method} ${path}: ${parsed.value?.error}: ${parsed.value?.message}`);
-  return parsed.value;
-}
-
-async function withWebKit(pageUrl) {
-  const display = `:${90 + Math.floor(Math.random() * 100)}`;
-  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
-  const port = 40_000 + Math.floor(Math.random() * 20_000);
-  const driver = spawn(webDriverBin, [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
-  const base = `http://127.0.0.1:${port}`;
-  let session;
-  try {
-    for (let attempt = 0; ; attempt += 1) {
-      try {
-        if ((await fetch(`${base}/status`)).ok) break;
-      } catch {
-        if (attempt > 100) throw new Error("WebKitWebDriver did not answer within 10 s");
-      }
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    session = (
-      await webDriver(base, "POST", "/session", {
-        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowserBin, args: ["--automation"] } } },
-      })
-    ).sessionId;
-    await webDriver(base, "POST", `/session/${session}/timeouts`, { script: 30 * 60_000 });
-    await webDriver(base, "POST", `/session/${session}/url`, { url: pageUrl });
-    // A run can take minutes in WebKit; it is started and then polled, so no request waits long.
-    const execute = (script) => webDriver(base, "POST", `/session/${session}/execute/sync`, { script, args: [] });
-    return await measure(async (expression) => {
-      await execute(`window.__run = { done: false }; Promise.resolve(${expression}).then((value) => (window.__run = { done: true, value }), (error) => (window.__run = { done: true, error: String(error) }));`);
-      for (;;) {
-        await new Promise((resolve) => setTimeout(resolve, 500));
-        const run = await execute("return window.__run;");
-        if (run.error) throw new Error(run.error);
-        if (run.done) return run.value;
-      }
-    }, webkitRounds);
-  } finally {
-    if (session) await webDriver(base, "DELETE", `/session/${session}`).catch(() => undefined);
-    driver.kill("SIGTERM");
-    xvfb.kill("SIGTERM");
-  }
+function withWebKit(pageUrl) {
+  return inWebKit(pageUrl, (run) => measure(run, webkitRounds));
 }
 
 function report(results) {

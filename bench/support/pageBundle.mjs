@@ -44,24 +44,3 @@ export async function buildBenchPage(entry, outDir, plugins = []) {
 
 /** `script` made safe to inline in a <script> element. */
 export const inlineScript = (script) => script.replace(/<\/script/gi, "<\\/script");
-
-/**
- * Opens the bundled page in headless Chromium at an http address the page itself answers,
- * cross-origin isolated so performance.now() has its fine resolution. Returns the browser (to
- * close) and the page.
- */
-export async function openInChromium({ script, css }, name, viewport = { width: 1280, height: 900 }) {
-  const { chromium } = await import("playwright-core");
-  const browser = await chromium.launch({ executablePath: chromiumBin, args: ["--headless", "--no-sandbox", "--disable-gpu"] });
-  const page = await browser.newPage({ viewport });
-  const pageUrl = `http://127.0.0.1/__bench-${name}.html`;
-  await page.route(pageUrl, (route) =>
-    route.fulfill({
-      contentType: "text/html",
-      headers: { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" },
-      body: `<!doctype html><html><head><style>${css}</style></head><body><div id="root"></div><script>${inlineScript(script)}</script></body></html>`,
-    }),
-  );
-  await page.goto(pageUrl);
-  return { browser, page };
-}

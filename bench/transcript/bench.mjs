@@ -7,7 +7,8 @@ import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { buildBenchPage, openInChromium } from "../support/pageBundle.mjs";
+import { chromium } from "playwright-core";
+import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
 
 const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const LONG = 5_000;
@@ -19,10 +20,19 @@ const DELTAS = 200;
 const work = mkdtempSync(join(tmpdir(), "velto-bench-transcript-"));
 let browser;
 try {
-  const bundle = await buildBenchPage("bench/transcript/page.tsx", join(work, "page"), [react(), tailwindcss()]);
+  const { script, css } = await buildBenchPage("bench/transcript/page.tsx", join(work, "page"), [react(), tailwindcss()]);
 
-  let page;
-  ({ browser, page } = await openInChromium(bundle, "transcript"));
+  browser = await chromium.launch({ executablePath: chromiumBin, args: ["--headless", "--no-sandbox", "--disable-gpu"] });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const pageUrl = "http://127.0.0.1/__bench-transcript.html";
+  await page.route(pageUrl, (route) =>
+    route.fulfill({
+      contentType: "text/html",
+      headers: { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" },
+      body: `<!doctype html><html><head><style>${css}</style></head><body><div id="root"></div><script>${inlineScript(script)}</script></body></html>`,
+    }),
+  );
+  await page.goto(pageUrl);
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
 
