@@ -4,14 +4,14 @@
 // WebKitWebDriver with MiniBrowser under Xvfb) when those programs are installed. The page is
 // served with a content-security policy without 'unsafe-eval', so a highlighter that needed
 // eval would show up as a violation and as code left plain.
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import react from "@vitejs/plugin-react";
 import { chromium } from "playwright-core";
 import { buildBenchPage, inlineScript, chromiumBin } from "../support/pageBundle.mjs";
-import { miniBrowserBin, newMiniBrowserSession, runPolled, webDriver, webDriverBin, withWebKitDriver } from "../support/webkitDriver.mjs";
+import { inWebKit, webkitMissing } from "../support/webkitDriver.mjs";
 
 const rounds = Number(process.env.BENCH_ROUNDS ?? 3);
 // Chunks arrive much more slowly in MiniBrowser under Xvfb (software painting), so WebKit runs
@@ -48,8 +48,9 @@ try {
   const results = {};
   if (engines.includes("chromium")) results.Chromium = await withChromium(pageUrl);
   if (engines.includes("webkit")) {
-    if (existsSync(webDriverBin) && existsSync(miniBrowserBin)) results.WebKitGTK = await withWebKit(pageUrl);
-    else console.log(`WebKitGTK skipped: ${webDriverBin} or ${miniBrowserBin} is missing`);
+    const missing = webkitMissing();
+    if (missing === null) results.WebKitGTK = await withWebKit(pageUrl);
+    else console.log(`WebKitGTK skipped: ${missing}`);
   }
   report(results);
 } finally {
@@ -83,17 +84,8 @@ async function withChromium(pageUrl) {
   }
 }
 
-async function withWebKit(pageUrl) {
-  return withWebKitDriver(async ({ base }) => {
-    const session = await newMiniBrowserSession(base);
-    try {
-      await webDriver(base, "POST", `/session/${session}/url`, { url: pageUrl });
-      // A run can take minutes in WebKit; it is started and then polled, so no request waits long.
-      return await measure((expression) => runPolled(base, session, expression), webkitRounds);
-    } finally {
-      await webDriver(base, "DELETE", `/session/${session}`).catch(() => undefined);
-    }
-  });
+function withWebKit(pageUrl) {
+  return inWebKit(pageUrl, (run) => measure(run, webkitRounds));
 }
 
 function report(results) {

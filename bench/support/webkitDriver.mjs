@@ -1,6 +1,7 @@
 // WebKitGTK for the browser benchmarks: MiniBrowser driven by WebKitWebDriver on a private Xvfb
 // display, the same engine the shell embeds.
 import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
 
 export const webDriverBin = process.env.VELTO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 export const miniBrowserBin = process.env.VELTO_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -66,4 +67,26 @@ export async function runPolled(base, session, expression, { every = 500, onPoll
     if (run.error) throw new Error(run.error);
     if (run.done) return run.value;
   }
+}
+
+/** Why WebKit cannot run here, or null when it can. */
+export function webkitMissing() {
+  return existsSync(webDriverBin) && existsSync(miniBrowserBin) ? null : `${webDriverBin} or ${miniBrowserBin} is missing`;
+}
+
+/**
+ * Opens `pageUrl` in a fresh MiniBrowser and calls `work(run)`, where `run(expression)` evaluates
+ * a page expression (a promise is awaited, polled) and resolves to its value. Everything started
+ * is stopped.
+ */
+export function inWebKit(pageUrl, work) {
+  return withWebKitDriver(async ({ base }) => {
+    const session = await newMiniBrowserSession(base);
+    try {
+      await webDriver(base, "POST", `/session/${session}/url`, { url: pageUrl });
+      return await work((expression) => runPolled(base, session, expression));
+    } finally {
+      await webDriver(base, "DELETE", `/session/${session}`).catch(() => undefined);
+    }
+  });
 }

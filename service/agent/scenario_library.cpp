@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,7 +31,38 @@ bool valid_close_code(long long code) {
   return (code >= 1000 && code <= 1014 && code != 1004 && code != 1005) || (code >= 3000 && code <= 4999);
 }
 
-void fill_times(json& value, std::int64_t now) {
+// Scenario outputs may be far larger than anyone would keep in a file: "$repeat:N:piece" stands
+// for the piece written N times. Bounded, so a scenario cannot make the service run out of memory.
+constexpr std::size_t kMaxRepeatedBytes = 16 * 1024 * 1024;
+constexpr const char* kRepeat = "$repeat:";
+
+struct Repeat {
+  std::size_t times = 0;
+  std::string piece;
+};
+
+// nullopt when the text is not a repeat; throws when it is one that cannot be played.
+std::optional<Repeat> read_repeat(const std::string& text) {
+  if (text.rfind(kRepeat, 0) != 0) return std::nullopt;
+  const std::size_t count_begin = std::char_traits<char>::length(kRepeat);
+  const std::size_t colon = text.find(':', count_begin);
+  const std::string count = text.substr(count_begin, colon == std::string::npos ? std::string::npos : colon - count_begin);
+  if (colon == std::string::npos || count.empty() || count.size() > 9 ||
+      !std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c); }))
+    throw std::runtime_error("\"$repeat:N:text\" needs a count");
+  Repeat repeat{std::stoull(count), text.substr(colon + 1)};
+  if (repeat.piece.empty() || repeat.times * repeat.piece.size() > kMaxRepeatedBytes)
+    throw std::runtime_error("\"$repeat:N:text\" must make 1 to 16 MiB of text");
+  return repeat;
+}
+
+void check_repeats(const json& value) {
+  if (value.is_string()) read_repeat(value.get_ref<const std::string&>());
+  else if (value.is_structured())
+    for (const auto& child : value) check_repeats(child);
+}
+
+void fill_values(json& value, std::int64_t now) {
   if (value.is_string()) {
     const std::string& text = value.get_ref<const std::string&>();
     if (text.rfind("$in:", 0) == 0) {
@@ -39,9 +71,14 @@ void fill_times(json& value, std::int64_t now) {
       } catch (const std::exception&) {
         // not a number: left as written
       }
+    } else if (auto repeat = read_repeat(text)) {
+      std::string out;
+      out.reserve(repeat->times * repeat->piece.size());
+      for (std::size_t i = 0; i < repeat->times; ++i) out += repeat->piece;
+      value = std::move(out);
     }
   } else if (value.is_structured()) {
-    for (auto& child : value) fill_times(child, now);
+    for (auto& child : value) fill_values(child, now);
   }
 }
 
@@ -71,6 +108,13 @@ Scenario parse_scenario(const json& document, const std::string& name) {
     if (entry.contains("raw") && !entry["raw"].is_string()) throw std::runtime_error(where + ": \"raw\" must be text");
     if (entry.contains("close") && (!entry["close"].is_number_integer() || !valid_close_code(entry["close"])))
       throw std::runtime_error(where + ": \"close\" must be a WebSocket close code");
+    if (entry.contains("event")) {
+      try {
+        check_repeats(entry["event"]);
+      } catch (const std::runtime_error& error) {
+        throw std::runtime_error(where + ": " + error.what());
+      }
+    }
   }
   scenario.events = document["events"];
   return scenario;
@@ -91,7 +135,7 @@ std::vector<Step> scenario_steps(const Scenario& scenario) {
       step.close_reason = entry.value("reason", "");
     } else {
       step.event = entry["event"];
-      fill_times(step.event, now);
+      fill_values(step.event, now);
     }
     steps.push_back(std::move(step));
   }

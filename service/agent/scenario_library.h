@@ -9,7 +9,8 @@
 //                 { "delay_ms": 10, "close": 1013, "reason": "Try again later" } ] }
 //
 // A string value "$in:N" inside an event becomes the ISO time N seconds from now (for
-// `resets_at`). Files in the scenarios folder win over the built-in ones.
+// `resets_at`), and "$repeat:N:text" the text written N times (for very long tool outputs, at
+// most 16 MiB). Files in the scenarios folder win over the built-in ones.
 
 #include <filesystem>
 #include <optional>

@@ -129,6 +129,9 @@ TEST(AgentScenarios, RefusesFilesThatCannotBePlayed) {
       {{{"trigger", "x"}, {"events", {{{"close", 999}}}}}, "close code"},
       {{{"trigger", "x"}, {"events", {{{"raw", 3}}}}}, "raw"},
       {{{"trigger", "x"}, {"events", {{{"raw", "a"}, {"delay_ms", -1}}}}}, "delay_ms"},
+      {{{"trigger", "x"}, {"events", {{{"event", {{"output", "$repeat:lots:x"}}}}}}}, "count"},
+      {{{"trigger", "x"}, {"events", {{{"event", {{"output", "$repeat:5:"}}}}}}}, "16 MiB"},
+      {{{"trigger", "x"}, {"events", {{{"event", {{"a", {{"b", "$repeat:20000000:x"}}}}}}}}}, "event 1"},
   };
   for (const auto& [document, words] : cases) {
     try {
@@ -160,6 +163,25 @@ TEST(AgentScenarios, PlaysEventsRawFramesAndClosesWithTimesFilledIn) {
   EXPECT_EQ(steps[1].raw, "{oops");
   EXPECT_EQ(steps[2].kind, Step::Kind::kClose);
   EXPECT_EQ(steps[2].close_code, 1006);
+}
+
+TEST(AgentScenarios, RepeatsMakeLongOutputsWhereverTheyStand) {
+  Scenario scenario = parse_scenario(
+      {{"trigger", "long"},
+       {"events",
+        {{{"event",
+           {{"type", "tool_result"},
+            {"output", "$repeat:300000:0123456789"},
+            {"args", {{"lines", {"$repeat:3:ab\n", "repeat:3:ab"}}}}}}}}}},
+      "long.json");
+  const auto steps = scenario_steps(scenario);
+  ASSERT_EQ(steps.size(), 1u);
+  const std::string output = steps[0].event["output"];
+  EXPECT_EQ(output.size(), 3000000u);
+  EXPECT_EQ(output.substr(2999990), "0123456789");
+  EXPECT_EQ(steps[0].event["args"]["lines"][0], "ab\nab\nab\n");
+  EXPECT_EQ(steps[0].event["args"]["lines"][1], "repeat:3:ab");
+  EXPECT_EQ(scenario.events[0]["event"]["output"], "$repeat:300000:0123456789") << "the scenario itself stays as written";
 }
 
 TEST(AgentScenarios, FolderFilesWinOverBuiltInsAndBadFilesAreSkipped) {

@@ -4,6 +4,7 @@ import { createContext, useContext, useEffect, useRef } from "react";
 import type { ChatController, SendOptions, SendResult } from "./chatController";
 import type { ConnectionFlags } from "./chatStatus";
 import type { ConnectionView } from "./connection/connectionManager";
+import type { SessionsApi } from "./sessions/sessionsApi";
 import type {
   ChatEventHandlers,
   ChatMessage,
@@ -100,6 +101,11 @@ export function useAgentChat(): AgentChatValue {
   const context = useContext(AgentChatContext);
   if (!context) throw new Error("useAgentChat must be used within AgentChatProvider");
   return context.value;
+}
+
+/** The sessions service calls (subagents, history of other threads); null outside the provider. */
+export function useSessionsApi(): SessionsApi | null {
+  return useContext(AgentChatContext)?.controller.sessionsApi ?? null;
 }
 
 /**

@@ -11,4 +11,5 @@ export { clearOfflineData } from "./clearOfflineData";
 export { newMessageId, newToolId } from "./clientIds";
 export { attachmentBlock, contentWithReferences } from "./messageContent";
 export { parseAuthor } from "./connection/serverEvents";
+export { ToolPresentationProvider, type ToolPresentation } from "./tools/ToolPresentation";
 export type * from "./types";

@@ -219,6 +219,40 @@ export interface SubagentEntry {
 
 export type ToolStatus = "running" | "done" | "error" | "stopped";
 
+export interface PreviewLink {
+  url: string;
+  title: string;
+}
+
+/** A small summary of what a call touches, from its arguments and later its output. */
+export type ToolPreview =
+  | { kind: "files"; title?: string; paths: string[]; total: number }
+  | { kind: "search"; query: string; links?: PreviewLink[] }
+  | { kind: "api"; method: string; host: string; path: string; status?: number }
+  | { kind: "code"; snippet: string; lines: number }
+  | { kind: "email"; to?: string; subject?: string; attachments?: string[] }
+  | { kind: "event"; title?: string; when?: string }
+  | { kind: "page"; url: string; title: string }
+  | { kind: "link"; url: string; title: string }
+  /** Becomes a link when the output holds one, else goes. */
+  | { kind: "link-pending" };
+
+/** The data of a rich card: which card, the call's arguments and, once settled, its output. */
+export interface ToolCard {
+  kind: string;
+  /** The tool's base name. */
+  tool: string;
+  args: Record<string, unknown>;
+  /** Card field name → argument name. */
+  fields?: Record<string, string>;
+  /** A brand icon id. */
+  icon?: string;
+  /** The start of the call's output. */
+  output?: string;
+  /** The cleaned failure reason. */
+  error?: string;
+}
+
 export interface ToolEntry {
   id: string;
   name: string;
@@ -228,9 +262,8 @@ export interface ToolEntry {
   detail?: string;
   action?: string;
   labels?: ToolLabels;
-  /** Shapes belong to the tool presentation; kept opaque until it draws them. */
-  preview?: Record<string, unknown>;
-  card?: Record<string, unknown>;
+  preview?: ToolPreview;
+  card?: ToolCard;
   summary?: string;
   artifactItemId?: string;
   openedItemId?: string;

@@ -44,6 +44,7 @@ export { ArtifactPaneProvider } from "./viewers/ArtifactPaneProvider";
 export { useArtifactPane } from "./viewers/artifactPaneContext";
 export { VaultArtifactChip, type VaultArtifactChipProps } from "./viewers/VaultArtifactChip";
 export { VaultSourceLink } from "./viewers/VaultSourceLink";
+export { useItemOpener } from "./viewers/useItemOpener";
 export { VaultItemName } from "./viewers/VaultItemName";
 export { FileCardPreview } from "./viewers/FileCardPreview";
 export { downloadBlob, saveBlobAsFile } from "./viewers/saveFile";

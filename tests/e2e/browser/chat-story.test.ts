@@ -160,9 +160,9 @@ describe("a new user's first conversation", () => {
     await visible(userRow("Search for Lisbon"));
     await turnEnded();
     // The search showed as a running row while it ran (its text names the state for screen readers).
-    expect((await toolRowsSeen()).some((row) => row.startsWith("Looking through your files (running)"))).toBe(true);
+    expect((await toolRowsSeen()).some((row) => /^Searching your files for "[^"]+" \(running\)/.test(row))).toBe(true);
 
-    expect(await turnAfter("Search for Lisbon")).toContain("Looked through your files");
+    expect(await turnAfter("Search for Lisbon")).toContain('Searched your files for "');
     const reply = await lastReply();
     expect(reply).toContain("I found 1 match for Lisbon");
     expect(reply).toContain(`${NOTE_NAME} (note)`);

@@ -200,9 +200,9 @@ describe("a new user's first conversation in the shell", () => {
     await recordToolRows();
     await typeAndSend("Search for Lisbon");
     await turnEnded();
-    expect((await toolRowsSeen()).some((row) => row.startsWith("Looking through your files (running)"))).toBe(true);
+    expect((await toolRowsSeen()).some((row) => /^Searching your files for "[^"]+" \(running\)/.test(row))).toBe(true);
     const turn = await turnAfter("Search for Lisbon");
-    expect(turn).toContain("Looked through your files");
+    expect(turn).toContain('Searched your files for "');
     expect(turn).toContain(`I found 1 match for Lisbon`);
   });
 

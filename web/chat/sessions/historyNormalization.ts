@@ -3,7 +3,7 @@
 // thread, so a message keeps its id however many pages of the thread have been read.
 import { parseAuthor } from "../connection/serverEvents";
 import { parseAccountRequest, parseQuestionSet, runInfo } from "../transcript/parseStored";
-import { normalizeToolName } from "../transcript/toolName";
+import { normalizeToolName } from "../tools/toolName";
 import type { AccountRequest, ChatMessage, QuestionSet, StopReason, SubagentEntry, ToolEntry } from "../types";
 import { cleanUserMessage } from "./cleanUserMessage";
 

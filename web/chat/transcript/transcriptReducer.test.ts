@@ -212,6 +212,12 @@ describe("tool calls", () => {
         status: "running",
         detail: "invoices from May",
         card: { kind: "memory.recall", tool: "recall", args: { query: " invoices from May " } },
+        labels: {
+          running: 'Searching memories for "invoices from May"',
+          done: 'Searched memories for "invoices from May"',
+          error: 'Could not search memories for "invoices from May"',
+        },
+        preview: { kind: "search", query: "invoices from May" },
       },
     ]);
   });

@@ -15,12 +15,15 @@ import type {
   ToolResult,
   TurnMeta,
 } from "../types";
-import { failureSummary } from "./failureSummary";
+import { callPresentation } from "../tools/callPresentation";
+import { failureSummary } from "../tools/failureSummary";
+import { resultSummary } from "../tools/resultSummary";
+import { settledPreview } from "../tools/settledPreview";
 import { parseAccountRequest, parseQuestionSet, runInfo } from "./parseStored";
 import { lastUserIndex } from "./selectors";
-import { cardOf, settledCard, toolCard } from "./toolCard";
-import { toolDetail } from "./toolDetail";
-import { normalizeToolName, toolBaseName } from "./toolName";
+import { settledCard, toolCard } from "../tools/toolCard";
+import { toolDetail } from "../tools/toolDetail";
+import { normalizeToolName, toolBaseName } from "../tools/toolName";
 
 export interface TranscriptState {
   messages: ChatMessage[];
@@ -261,6 +264,9 @@ function onToolCall(state: TranscriptState, event: Extract<TranscriptEvent, { ty
   const card = toolCard(name, call.args);
   if (card) entry.card = card;
   if (typeof call.args.action === "string") entry.action = call.args.action;
+  const { labels, preview } = callPresentation(name, call.args);
+  if (labels) entry.labels = labels;
+  if (preview) entry.preview = preview;
 
   const base = toolBaseName(name);
   const ask: QuestionSet | null = base === "ask_user" ? parseQuestionSet(call.args) : null;
@@ -349,12 +355,13 @@ function onToolResult(state: TranscriptState, result: ToolResult): TranscriptSta
   if (at) {
     const entry = messages[at.message].tools![at.tool];
     const updated: ToolEntry = { ...entry, status: result.success ? "done" : "error" };
-    // Success summaries ("3 found") belong to the tool presentation; until it reads them the
-    // entry keeps whatever summary it had.
     const failure = result.success ? undefined : failureSummary(result.reason ?? result.error);
-    const summary = result.success ? entry.summary : (failure ?? entry.summary);
+    const summary = result.success ? (resultSummary(entry, result.output) ?? entry.summary) : (failure ?? entry.summary);
     if (summary) updated.summary = summary;
-    const card = cardOf(entry);
+    const preview = settledPreview(entry.preview, result.output);
+    if (preview) updated.preview = preview;
+    else delete updated.preview;
+    const card = entry.card;
     if (card) updated.card = settledCard(card, result.output, failure);
     if (result.itemId) updated.artifactItemId = result.itemId;
     if (result.openedItemId) updated.openedItemId = result.openedItemId;

@@ -10,7 +10,7 @@ import { useProfiles } from "../../../account/profiles/profileContext";
 import { ScreenErrorBoundary } from "../ScreenErrorBoundary";
 import { ScreenSkeleton } from "../ScreenSkeleton";
 import { SCREENS } from "../screens";
-import { useChatEvents } from "../../../chat";
+import { ToolPresentationProvider, useChatEvents, type ToolPresentation } from "../../../chat";
 import { CelebrationCard } from "./CelebrationCard";
 import { firstJobQuery } from "./firstJobQuery";
 import { OnboardingIntro } from "./OnboardingIntro";
@@ -19,6 +19,8 @@ export const ONBOARDING_STEP_EVENT = "onboarding_step_reached";
 export const SKIP_FAILED = "Could not skip for now. Try again.";
 /** The pause between finding the first job and celebrating it, so the chat's own reply lands first. */
 export const CELEBRATION_DELAY_MS = 2_000;
+/** The chat inside onboarding keeps the agent's set-up calls out of sight. */
+const ONBOARDING_TOOLS: ToolPresentation = { onboarding: true };
 
 export interface OnboardingFlowProps {
   profileId: string;
@@ -94,7 +96,9 @@ export function OnboardingFlow({ profileId, onLeave }: OnboardingFlowProps) {
       <main className="relative min-h-0 flex-1 overflow-y-auto">
         <ScreenErrorBoundary>
           <Suspense fallback={<ScreenSkeleton shape={skeleton} />}>
-            <Screen />
+            <ToolPresentationProvider value={ONBOARDING_TOOLS}>
+              <Screen />
+            </ToolPresentationProvider>
           </Suspense>
         </ScreenErrorBoundary>
         <OnboardingIntro />

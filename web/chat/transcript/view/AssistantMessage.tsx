@@ -14,7 +14,7 @@ import type { Side } from "./messageLayout";
 import { ReadAloudButton, speechAvailable } from "./ReadAloudButton";
 import { ReasoningBlock } from "./ReasoningBlock";
 import { replyTimeText, replyTimeTooltip } from "./replyTime";
-import { ToolSteps } from "./ToolRow";
+import { ToolContext } from "../../tools/ToolContext";
 import { turnFiguresText, turnFiguresTooltip } from "./turnFigures";
 import { useCopied } from "./useCopied";
 
@@ -137,7 +137,7 @@ export const AssistantMessage = memo(function AssistantMessage(props: AssistantM
       {header && message.author && <AuthorHeader author={message.author} ownerName={ownerName} createdAt={message.createdAt} />}
       <div className="flex w-full min-w-0 flex-col gap-2">
         {verbose && message.reasoning && <ReasoningBlock reasoning={message.reasoning} live={thinkingLive} />}
-        {tools.length > 0 && <ToolSteps tools={tools} live={live} verbose={verbose} />}
+        {tools.length > 0 && <ToolContext tools={tools} live={live} verbose={verbose} />}
         {(asks.length > 0 || connects.length > 0) && (
           <AskedQuestions asks={asks} connects={connects} answerable={askedInPanel} reply={nextUserText} />
         )}

@@ -6,7 +6,8 @@ import { useEffect, useState, type ReactNode } from "react";
 import { Avatar, cx } from "../../../ui";
 import { AgentStartingRow } from "../../AgentStartingRow";
 import type { Author, ChatStatus, ToolEntry } from "../../types";
-import { toolLabel } from "../toolLabel";
+import { isListed } from "../../tools/toolContext";
+import { useToolLabel, useToolPresentation } from "../../tools/ToolPresentation";
 import { elapsedSeconds, escalationLine, nextVerb, SHOW_STOP_MS, VERB_CHANGE_MS } from "./progressVerbs";
 import { reasoningLine } from "./reasoningLine";
 
@@ -129,7 +130,9 @@ export interface ProgressRowsProps {
 export function ProgressRows(props: ProgressRowsProps) {
   const { status, pendingTurn, verbose, working, liveReasoning, liveTools, lastText, turnStartedAt, compacting, onStop } = props;
   const streamQuiet = useQuietFor(lastText, pendingTurn && status === "streaming", STREAM_QUIET_MS);
-  const running = liveTools.filter((tool) => tool.status === "running");
+  const label = useToolLabel();
+  const { onboarding } = useToolPresentation();
+  const running = liveTools.filter((tool) => tool.status === "running" && isListed(tool, { onboarding }));
   const lastRunning = running.at(-1);
   const hasReasoning = liveReasoning.trim() !== "";
 
@@ -142,7 +145,7 @@ export function ProgressRows(props: ProgressRowsProps) {
       </>
     );
   } else if (pendingTurn) {
-    if (lastRunning) turnRows = <ToolProgressRow label={toolLabel(lastRunning)} />;
+    if (lastRunning) turnRows = <ToolProgressRow label={label(lastRunning)} />;
     else if (status === "thinking" || (status === "streaming" && streamQuiet)) {
       turnRows = <GenericProgressRow startedAt={turnStartedAt} onStop={onStop} />;
     }

@@ -209,9 +209,11 @@ describe("questions and what waits for the user", () => {
     ];
     const { value } = show([user("Send both")], { connection: { approvalRequests: approvals } });
     const panel = within(screen.getByRole("region", { name: "Waiting for you" }));
-    expect(panel.getByText("Sending email")).toBeTruthy();
+    expect(panel.getByRole("heading", { name: "Sending email" })).toBeTruthy();
+    // The mail's card shows where it goes; nothing that looks like a secret is shown.
     expect(panel.getByText("ana@example.com")).toBeTruthy();
     expect(panel.queryByText("secret")).toBeNull();
+    expect(document.querySelector('[aria-label="Waiting for you"] [data-card-kind="gmail.send"]')).toBeTruthy();
     expect(panel.getByText("1 of 2")).toBeTruthy();
     expect(panel.getByText("1 more waiting")).toBeTruthy();
     await userEvent.click(panel.getByRole("button", { name: "Allow all 2" }));

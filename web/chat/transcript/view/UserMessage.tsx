@@ -10,7 +10,7 @@ import type { ChatMessage } from "../../types";
 import { AuthorHeader } from "./AuthorHeader";
 import { AttachmentChips } from "./ItemChips";
 import type { Side } from "./messageLayout";
-import { ToolSteps } from "./ToolRow";
+import { ToolContext } from "../../tools/ToolContext";
 import { useCopied } from "./useCopied";
 
 export interface UserMessageProps {
@@ -85,7 +85,7 @@ export const UserMessage = memo(function UserMessage({ message, side, header, or
         {(message.attachments?.length ?? 0) > 0 && <AttachmentChips attachments={message.attachments!} />}
         {message.content !== "" &&
           (message.markdown ? <MarkdownText text={message.content} /> : <p className="break-words whitespace-pre-wrap">{message.content}</p>)}
-        {(message.tools?.length ?? 0) > 0 && <ToolSteps tools={message.tools!} live={false} verbose={false} />}
+        {(message.tools?.length ?? 0) > 0 && <ToolContext tools={message.tools!} live={false} verbose={false} />}
       </div>
       {!readOnly && (
         <div className="mt-1 flex items-center gap-1 text-xs text-muted-foreground">

@@ -4,8 +4,12 @@ import { Button } from "../../../ui";
 import { useOnlineStatus } from "../../../ui/useOnlineStatus";
 import { useAgentChat } from "../../agentChatContext";
 import { MarkdownText } from "../../rendering/MarkdownText";
-import type { AccountRequest, ApprovalRequest } from "../../types";
-import { toolLabel } from "../toolLabel";
+import type { AccountRequest, ApprovalRequest, ToolEntry } from "../../types";
+import { toolLabel } from "../../tools/toolLabel";
+import { ToolCardView, hasCardView } from "../../tools/cards/ToolCardView";
+import { withoutSecrets } from "../../tools/secretArgs";
+import { toolCard } from "../../tools/toolCard";
+import { normalizeToolName } from "../../tools/toolName";
 import { shownArgs } from "./approvalArgs";
 import { QuestionCard } from "./QuestionCard";
 import { allowAllIds, waitingItems } from "./waitingItems";
@@ -37,7 +41,11 @@ function approvalTexts(request: ApprovalRequest): ApprovalTexts {
 
 function ApprovalCard({ request, disabled, onAnswer }: { request: ApprovalRequest; disabled: boolean; onAnswer(allow: boolean): void }) {
   const texts = approvalTexts(request);
-  const args = request.kind === "call" ? shownArgs(request.args) : [];
+  // A call the tool presentation has a card for shows it (as it would run); others list their arguments.
+  const name = request.kind === "call" ? normalizeToolName(request.tool) : "";
+  const card = request.kind === "call" ? toolCard(name, withoutSecrets(request.args)) : undefined;
+  const entry: ToolEntry | undefined = card ? { id: request.id, name, status: "running", card } : undefined;
+  const args = request.kind === "call" && !(entry && hasCardView(entry)) ? shownArgs(request.args) : [];
   return (
     <div className="flex flex-col gap-3">
       <div className="flex flex-col gap-0.5">
@@ -49,6 +57,7 @@ function ApprovalCard({ request, disabled, onAnswer }: { request: ApprovalReques
           <MarkdownText text={request.plan} />
         </div>
       )}
+      {entry && hasCardView(entry) && <ToolCardView entry={entry} />}
       {args.length > 0 && (
         <dl className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-1 text-xs">
           {args.map((arg) => (

@@ -1,7 +1,7 @@
 // The arguments of a tool call waiting for approval, as a list the user can read: anything that
 // looks like a secret is left out, and long values are cut.
+import { looksSecret } from "../../tools/secretArgs";
 
-const SECRET_NAME = /pass|secret|token|key|credential|auth/i;
 export const ARG_VALUE_MAX = 200;
 
 export interface ShownArg {
@@ -20,7 +20,7 @@ function valueText(value: unknown): string {
 
 export function shownArgs(args: Record<string, unknown>): ShownArg[] {
   return Object.entries(args)
-    .filter(([name]) => !SECRET_NAME.test(name))
+    .filter(([name]) => !looksSecret(name))
     .map(([name, value]) => {
       const text = valueText(value);
       return { name, value: text.length > ARG_VALUE_MAX ? `${text.slice(0, ARG_VALUE_MAX)}…` : text };

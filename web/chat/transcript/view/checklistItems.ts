@@ -1,7 +1,6 @@
 // The agent's to-do list for the work at hand: the items of its latest "plan.todos" call,
 // wherever in the transcript that call is.
 import type { ChatMessage } from "../../types";
-import { cardOf } from "../toolCard";
 
 export type ChecklistStatus = "pending" | "in_progress" | "completed";
 
@@ -29,7 +28,7 @@ export function latestChecklist(messages: readonly ChatMessage[]): ChecklistItem
     const tools = messages[m].tools;
     if (!tools) continue;
     for (let t = tools.length - 1; t >= 0; t -= 1) {
-      const card = cardOf(tools[t]);
+      const card = tools[t].card;
       if (card?.kind !== "plan.todos") continue;
       const todos = Array.isArray(card.args.todos) ? card.args.todos.map(item).filter((entry): entry is ChecklistItem => entry !== null) : [];
       return todos.length > 0 ? todos : null;

@@ -2,25 +2,10 @@
 // starts, the first part of its output (and the failure) when its result arrives. The cards
 // themselves are drawn by the tool presentation; the transcript only keeps their data, and the
 // checklist reads the agent's to-do list from it.
-import type { ToolEntry } from "../types";
+import type { ToolCard } from "../types";
 import { hasBaseLabel } from "./toolLabel";
 import { toolBaseName } from "./toolName";
-
-export type ToolCard = {
-  kind: string;
-  /** The tool's base name. */
-  tool: string;
-  args: Record<string, unknown>;
-  /** Card field name → argument name. */
-  fields?: Record<string, string>;
-  /** A brand icon id. */
-  icon?: string;
-  output?: string;
-  error?: string;
-};
-
-/** What a card keeps of a call's output. */
-const CARD_OUTPUT_LIMIT = 20_000;
+import { outputText } from "./toolOutput";
 
 interface IntegrationCard {
   kind: string;
@@ -106,23 +91,11 @@ export function toolCard(name: string, args: Record<string, unknown>): ToolCard 
   return undefined;
 }
 
-function outputText(output: unknown): string | undefined {
-  if (output === undefined || output === null) return undefined;
-  if (typeof output === "string") return output;
-  try {
-    return JSON.stringify(output);
-  } catch {
-    return String(output);
-  }
-}
-
 /** The card once the result is in: the start of the output, and on failure the cleaned reason. */
 export function settledCard(card: ToolCard, output: unknown, failure: string | undefined): ToolCard {
   const settled: ToolCard = { ...card };
   const text = outputText(output);
-  if (text !== undefined) settled.output = text.slice(0, CARD_OUTPUT_LIMIT);
+  if (text !== undefined) settled.output = text;
   if (failure) settled.error = failure;
   return settled;
 }
-
-export const cardOf = (entry: ToolEntry): ToolCard | undefined => entry.card as ToolCard | undefined;

@@ -33,3 +33,13 @@ test.each<[string, ToolEntry, string]>([
 ])("%s", (_case, tool, label) => {
   expect(toolLabel(tool)).toBe(label);
 });
+
+test.each<[string, ToolEntry, string]>([
+  ["a job tried out while onboarding", entry("workflow_run", "running", { action: "start" }), "Trying it out"],
+  ["the try-out done", entry("veltor_vault__workflow_run", "done", { summary: "ok" }), "Tried it out · ok"],
+  ["the try-out failed", entry("workflow_run", "error"), "Could not try it out"],
+  ["the try-out stopped", entry("workflow_run", "stopped"), "Trying it out · Stopped"],
+  ["other calls read as always", entry("calendar_read", "running"), "Reading calendar"],
+])("onboarding: %s", (_case, tool, label) => {
+  expect(toolLabel(tool, { onboarding: true })).toBe(label);
+});
