@@ -42,6 +42,7 @@ namespace vault {
 class Vault;
 }
 namespace workflows {
+class RunEngine;
 class RunStore;
 class WorkflowStore;
 }  // namespace workflows
@@ -66,6 +67,7 @@ struct ServiceContext {
   dev::FaultInjector& faults;  // consulted by the server only under --dev
   workflows::WorkflowStore& workflows;
   workflows::RunStore& runs;
+  workflows::RunEngine& run_engine;
   tasks::TaskStore& tasks;
   contacts::ContactStore& contacts;
   settings::AgentConfiguration& agent_configuration;

@@ -1,6 +1,5 @@
 #include "workflows/workflow_seed_routes.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "crypto/ulid.h"
@@ -8,21 +7,12 @@
 #include "dev/seed_record.h"
 #include "http/http_error.h"
 #include "workflows/run_store.h"
+#include "workflows/workflow_input.h"
 #include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
 namespace {
-
-std::string slug_from(const std::string& label) {
-  std::string slug;
-  for (unsigned char c : label) {
-    if (std::isalnum(c)) slug += static_cast<char>(std::tolower(c));
-    else if (!slug.empty() && slug.back() != '-') slug += '-';
-  }
-  while (!slug.empty() && slug.back() == '-') slug.pop_back();
-  return slug.empty() ? "workflow" : slug.substr(0, 48);
-}
 
 std::int64_t micro_usd(const dev::SeedRecord& record) {
   const double dollars = record.optional_number("total_cost_usd").value_or(0.0);
@@ -68,7 +58,7 @@ std::vector<WorkflowRun> runs_from(const dev::SeedRecord& record) {
 Workflow workflow_from(const dev::SeedRecord& record) {
   Workflow w;
   w.label = record.text("label");
-  w.slug = record.text_or("slug", slug_from(w.label));
+  w.slug = record.text_or("slug", slug_from_label(w.label));
   w.description = record.optional_text("description");
   w.instructions = record.text_or("instructions", "");
   w.category = record.text_or("category", "general");

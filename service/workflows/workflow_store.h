@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ class WorkflowStore {
   std::vector<Workflow> list(const Owner& owner, const WorkflowQuery& query);
   std::vector<Workflow> list_serving_pages(const Owner& owner);
   std::optional<Workflow> find(const Owner& owner, const std::string& id);
+  // Writes the fields a user or a pack may change (label, texts, triggers, steps, settings,
+  // setup slots, tags). False when the owner has no such workflow.
+  bool update(const Owner& owner, const Workflow& workflow);
+  bool set_active(const Owner& owner, const std::string& id, bool active);
+  // Its runs go with it.
+  bool remove(const Owner& owner, const std::string& id);
+  // The setup slot keys the owner has stored values for.
+  std::set<std::string> ready_setup_keys(const Owner& owner);
   // A run started: the list sorts by the latest start.
   void note_run(const std::string& workflow_id, std::int64_t at_ms);
 
