@@ -44,6 +44,7 @@ class Vault;
 namespace workflows {
 class RunEngine;
 class RunStore;
+class TriggerScheduler;
 class WorkflowStore;
 }  // namespace workflows
 }  // namespace velto
@@ -68,6 +69,7 @@ struct ServiceContext {
   workflows::WorkflowStore& workflows;
   workflows::RunStore& runs;
   workflows::RunEngine& run_engine;
+  workflows::TriggerScheduler& triggers;
   tasks::TaskStore& tasks;
   contacts::ContactStore& contacts;
   settings::AgentConfiguration& agent_configuration;

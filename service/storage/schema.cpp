@@ -378,6 +378,9 @@ constexpr SchemaStep kSteps[] = {
     ALTER TABLE workflows ADD COLUMN steps TEXT NOT NULL DEFAULT '[]';
     ALTER TABLE workflows ADD COLUMN settings TEXT NOT NULL DEFAULT '[]';
     ALTER TABLE workflows ADD COLUMN setting_values TEXT NOT NULL DEFAULT '{}';
+    ALTER TABLE workflows ADD COLUMN webhook_secret_digest TEXT;
+    ALTER TABLE workflows ADD COLUMN fires_at INTEGER;
+    CREATE INDEX workflows_due ON workflows(fires_at) WHERE is_active = 1 AND fires_at IS NOT NULL;
     ALTER TABLE workflow_runs ADD COLUMN input TEXT;
     ALTER TABLE workflow_runs ADD COLUMN plan TEXT NOT NULL DEFAULT '[]';
     CREATE TABLE workflow_step_runs (

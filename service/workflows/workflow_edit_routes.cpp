@@ -5,6 +5,7 @@
 #include "workflows/input_error.h"
 #include "workflows/owned_records.h"
 #include "workflows/trigger_input.h"
+#include "workflows/webhook_routes.h"
 #include "workflows/workflow_input.h"
 #include "workflows/workflow_settings.h"
 
@@ -20,6 +21,19 @@ bool needs_setup(const Workflow& w) {
   return false;
 }
 
+// The stored workflow as the reply shows it, with its webhook secret when one was just made
+// (the only time it is shown).
+nlohmann::json saved_reply(WorkflowStore& workflows, TriggerScheduler& scheduler, const Owner& owner,
+                           const std::string& id) {
+  Workflow workflow = *workflows.find(owner, id);
+  scheduler.reschedule(owner, workflow);
+  nlohmann::json out = workflow_json(*workflows.find(owner, id));
+  std::string digest;
+  workflows.find_for_webhook(id, digest);
+  if (has_webhook_trigger(workflow) && digest.empty()) out["webhook_secret"] = new_webhook_secret(workflows, owner, workflow);
+  return out;
+}
+
 }  // namespace
 
 void register_trigger_event_route(http::Router& router) {
@@ -30,19 +44,20 @@ void register_trigger_event_route(http::Router& router) {
   });
 }
 
-void register_workflow_edit_routes(http::Router& router, WorkflowStore& workflows, RunEngine& engine) {
-  router.add("POST", "/v1/agent/workflows", [&workflows](http::Request& request) {
+void register_workflow_edit_routes(http::Router& router, WorkflowStore& workflows, RunEngine& engine,
+                                   TriggerScheduler& scheduler) {
+  router.add("POST", "/v1/agent/workflows", [&workflows, &scheduler](http::Request& request) {
     const http::JsonBody body(request);
     const Workflow stored = workflows.add(*request.access, workflow_from_body(body.object()));
-    return http::Response::envelope(workflow_json(*workflows.find(*request.access, stored.id)), 201);
+    return http::Response::envelope(saved_reply(workflows, scheduler, *request.access, stored.id), 201);
   });
-  router.add("PATCH", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {
+  router.add("PATCH", "/v1/agent/workflows/:id", [&workflows, &scheduler](http::Request& request) {
     Workflow workflow = owned_workflow(workflows, request);
     refuse_if_read_only(workflow);
     const http::JsonBody body(request);
     apply_changes(workflow, body.object());
     workflows.update(*request.access, workflow);
-    return http::Response::envelope(workflow_json(*workflows.find(*request.access, workflow.id)));
+    return http::Response::envelope(saved_reply(workflows, scheduler, *request.access, workflow.id));
   });
   router.add("DELETE", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {
     const Workflow workflow = owned_workflow(workflows, request);
@@ -50,11 +65,11 @@ void register_workflow_edit_routes(http::Router& router, WorkflowStore& workflow
     workflows.remove(*request.access, workflow.id);
     return http::Response::no_content();
   });
-  router.add("POST", "/v1/agent/workflows/:id/activate", [&workflows](http::Request& request) {
+  router.add("POST", "/v1/agent/workflows/:id/activate", [&workflows, &scheduler](http::Request& request) {
     const Workflow workflow = owned_workflow(workflows, request);
     if (workflow.is_active) throw http::HttpError(409, "ALREADY_ACTIVE", "This workflow is already active.");
     workflows.set_active(*request.access, workflow.id, true);
-    return http::Response::envelope(workflow_json(*workflows.find(*request.access, workflow.id)));
+    return http::Response::envelope(saved_reply(workflows, scheduler, *request.access, workflow.id));
   });
   router.add("GET", "/v1/agent/workflows/:id/settings", [&workflows](http::Request& request) {
     return http::Response::envelope(settings_reply(owned_workflow(workflows, request)));

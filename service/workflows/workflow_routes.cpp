@@ -7,6 +7,7 @@
 #include "workflows/owned_records.h"
 #include "workflows/page_source_routes.h"
 #include "workflows/run_routes.h"
+#include "workflows/webhook_routes.h"
 #include "workflows/workflow_edit_routes.h"
 #include "workflows/run_store.h"
 #include "workflows/workflow_store.h"
@@ -60,7 +61,8 @@ void register_workflow_routes(http::Router& router, app::ServiceContext& context
     return http::Response::envelope(
         runs_reply(runs.list_for_workflow(*request.access, workflow.id, paging.offset(), paging.per_page), paging));
   });
-  register_workflow_edit_routes(router, workflows, context.run_engine);
+  register_workflow_edit_routes(router, workflows, context.run_engine, context.triggers);
+  register_webhook_routes(router, workflows, context.run_engine);
   register_run_routes(router, workflows, runs, context.run_engine);
   router.add("GET", "/v1/agent/runs", [&runs](http::Request& request) {
     const http::PageRequest paging = http::page_request(request, kDefaultPageSize);

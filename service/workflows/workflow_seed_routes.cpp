@@ -6,7 +6,10 @@
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
+#include "http/json_body.h"
+#include "storage/timestamps.h"
 #include "workflows/run_store.h"
+#include "workflows/trigger_scheduler.h"
 #include "workflows/workflow_input.h"
 #include "workflows/workflow_store.h"
 
@@ -113,6 +116,18 @@ void register_workflow_seed_routes(http::Router& router, app::ServiceContext& co
       out.push_back(seeded_reply(*workflows.find(owner, stored.id), stored_runs));
     }
     return http::Response::envelope(out, 201);
+  });
+  // The scheduler's clock, moved ahead so a schedule fires without waiting for it.
+  TriggerScheduler& triggers = context.triggers;
+  router.add("POST", "/dev/workflows/clock", [&tokens, &triggers](http::Request& request) {
+    dev::seeding_caller(request, tokens);
+    const http::JsonBody body(request);
+    const long long ms = body.optional_integer("advance_ms", "advance_ms").value_or(0);
+    if (ms < 0 || ms > 400LL * 24 * 3600 * 1000) throw http::bad_request("advance_ms must be from 0 to 400 days.");
+    nlohmann::json data = nlohmann::json::object();
+    data["started"] = triggers.advance(ms);
+    data["now"] = storage::iso8601(triggers.now_ms());
+    return http::Response::envelope(data);
   });
   router.add("POST", "/dev/seed/workflows/:id/runs", [&tokens, &workflows, &runs](http::Request& request) {
     const Owner owner = dev::seeding_caller(request, tokens);

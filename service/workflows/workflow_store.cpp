@@ -149,6 +149,42 @@ bool WorkflowStore::remove(const Owner& owner, const std::string& id) {
   return db_.changes() > 0;
 }
 
+void WorkflowStore::set_next_run(const Owner& owner, const std::string& id, const std::optional<NextRun>& next) {
+  // fires_at is the scheduler's own: a seeded `next_run` is shown but never fires.
+  auto update = db_.prepare(
+      "UPDATE workflows SET next_run_at = ?1, fires_at = ?1, next_run_label = ?2 WHERE id = ?3 AND user_id = ?4"
+      " AND profile_id = ?5");
+  storage::bind_optional_integer(update, 1, next ? next->at : std::nullopt);
+  update.bind(2, next ? std::optional<std::string>(next->label) : std::nullopt);
+  update.bind(3, id).bind(4, owner.user_id).bind(5, owner.profile_id);
+  update.run();
+}
+
+std::vector<std::pair<Owner, Workflow>> WorkflowStore::list_due(std::int64_t now_ms) {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            ", user_id, profile_id FROM workflows WHERE is_active = 1 AND fires_at IS NOT NULL"
+                            " AND fires_at <= ? ORDER BY fires_at, id");
+  select.bind_all(now_ms);
+  std::vector<std::pair<Owner, Workflow>> out;
+  while (select.step()) out.emplace_back(Owner{select.text(25), select.text(26)}, read_row(select));
+  return out;
+}
+
+std::optional<std::pair<Owner, Workflow>> WorkflowStore::find_for_webhook(const std::string& id, std::string& secret_digest) {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            ", user_id, profile_id, webhook_secret_digest FROM workflows WHERE id = ?");
+  select.bind_all(id);
+  if (!select.step()) return std::nullopt;
+  secret_digest = select.optional_text(27).value_or("");
+  return std::make_pair(Owner{select.text(25), select.text(26)}, read_row(select));
+}
+
+void WorkflowStore::set_webhook_secret_digest(const Owner& owner, const std::string& id, const std::string& digest) {
+  db_.prepare("UPDATE workflows SET webhook_secret_digest = ? WHERE id = ? AND user_id = ? AND profile_id = ?")
+      .bind_all(digest, id, owner.user_id, owner.profile_id)
+      .run();
+}
+
 std::set<std::string> WorkflowStore::ready_setup_keys(const Owner& owner) {
   // The interface keeps a workflow's setup values as the profile's Vault credentials, each
   // naming the slot it fills in its metadata; the values themselves stay sealed in the Vault.
