@@ -86,7 +86,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h")
-      return ParsedOptions{std::nullopt, std::string(kUsage) + vault::kVaultFlagsUsage + agent::kAgentFlagsUsage, false};
+      return ParsedOptions{std::nullopt, std::string(kUsage) + vault::kVaultFlagsUsage + agent::kAgentFlagsUsage +
+                                              workflows::kWorkflowFlagsUsage,
+                          false};
     if (flag == "--dev") {
       options.dev = true;
       continue;
@@ -110,6 +112,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::fil
       if (i + 1 >= args.size()) return refuse(flag + " needs a value.");
       std::string reason;
       agent::apply_agent_flag(flag, args[++i], options.agent, reason);
+      if (!reason.empty()) return refuse(reason);
+      continue;
+    }
+    if (flag.rfind("--workflow-", 0) == 0) {
+      if (i + 1 >= args.size()) return refuse(flag + " needs a value.");
+      std::string reason;
+      if (!workflows::apply_workflow_flag(flag, args[++i], options.workflows, reason))
+        return refuse("Unknown option " + flag + ".");
       if (!reason.empty()) return refuse(reason);
       continue;
     }

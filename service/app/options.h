@@ -10,6 +10,7 @@
 #include "auth/auth_options.h"
 #include "mail/mailer.h"
 #include "vault/vault_options.h"
+#include "workflows/workflow_options.h"
 
 namespace velto::app {
 
@@ -24,6 +25,7 @@ struct Options {
   mail::MailOptions mail;
   agent::AgentOptions agent;
   vault::VaultOptions vault;
+  workflows::WorkflowOptions workflows;
 };
 
 struct ParsedOptions {

@@ -19,7 +19,9 @@
 #include "tasks/task_store.h"
 #include "vault/vault.h"
 #include "web/static_site.h"
+#include "workflows/run_engine.h"
 #include "workflows/run_store.h"
+#include "workflows/trigger_scheduler.h"
 #include "workflows/workflow_store.h"
 
 namespace velto::app {
@@ -73,6 +75,8 @@ struct ServiceApp::Parts {
   http::SiteServer web;  // the built interface, on the second port
   std::unique_ptr<vault::Vault> vault;  // made once the tables exist
   std::unique_ptr<agent::AgentService> agent;  // after api: its sockets close before the server goes
+  std::unique_ptr<workflows::RunEngine> run_engine;  // after api: its streams end before the server goes
+  std::unique_ptr<workflows::TriggerScheduler> triggers;  // after the engine it starts runs on
   std::unique_ptr<ServiceContext> context;  // once every part it names exists
   int api_port = 0;
   int web_port = 0;
@@ -111,6 +115,9 @@ struct ServiceApp::Parts {
                                    return agent_configuration.for_turn(profile_id);
                                  }},
         options.agent, o.dev);
+    run_engine = std::make_unique<workflows::RunEngine>(db, workflow_store, run_store, *vault, options.workflows);
+    run_engine->settle_interrupted_runs();
+    triggers = std::make_unique<workflows::TriggerScheduler>(workflow_store, *run_engine);
     context = std::make_unique<ServiceContext>(ServiceContext{.options = options,
                                                               .db = db,
                                                               .users = users,
@@ -127,6 +134,8 @@ struct ServiceApp::Parts {
                                                               .faults = faults,
                                                               .workflows = workflow_store,
                                                               .runs = run_store,
+                                                              .run_engine = *run_engine,
+                                                              .triggers = *triggers,
                                                               .tasks = task_store,
                                                               .contacts = contact_store,
                                                               .agent_configuration = agent_configuration,

@@ -42,7 +42,9 @@ namespace vault {
 class Vault;
 }
 namespace workflows {
+class RunEngine;
 class RunStore;
+class TriggerScheduler;
 class WorkflowStore;
 }  // namespace workflows
 }  // namespace velto
@@ -66,6 +68,8 @@ struct ServiceContext {
   dev::FaultInjector& faults;  // consulted by the server only under --dev
   workflows::WorkflowStore& workflows;
   workflows::RunStore& runs;
+  workflows::RunEngine& run_engine;
+  workflows::TriggerScheduler& triggers;
   tasks::TaskStore& tasks;
   contacts::ContactStore& contacts;
   settings::AgentConfiguration& agent_configuration;

@@ -2,6 +2,8 @@
 // A reply before it is written to the wire, with the envelope every JSON route shares.
 
 #include <nlohmann/json.hpp>
+
+#include "http/event_stream.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,10 @@ struct Response {
   // When set, the body is this file, mapped and sent from disk rather than copied into
   // memory (Vault content can be hundreds of megabytes).
   std::string body_file;
+  // When set, the reply is a stream of server-sent events handed to this function once open,
+  // with a comment every `keepalive_ms` while it stays idle.
+  EventStreamOpened event_stream;
+  int keepalive_ms = 15000;
 
   Response& with_header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));

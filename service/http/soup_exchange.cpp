@@ -1,5 +1,7 @@
 #include "http/soup_exchange.h"
 
+#include "http/event_stream_connection.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -83,6 +85,10 @@ void write_response(SoupServerMessage* msg, const Response& response) {
   soup_server_message_set_status(msg, response.status, nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  if (response.event_stream) {
+    response.event_stream(start_event_stream(msg, response.keepalive_ms));
+    return;
+  }
   if (mapped) {
     if (!response.content_type.empty()) soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
     GBytes* bytes = g_mapped_file_get_bytes(mapped);  // shares the mapping, no copy

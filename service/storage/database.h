@@ -59,6 +59,8 @@ class Database {
 
   void exec(const char* sql);
   Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+  // Rows the last INSERT, UPDATE or DELETE touched.
+  int changes() const { return sqlite3_changes(db_); }
 
  private:
   sqlite3* db_ = nullptr;

@@ -388,6 +388,44 @@ constexpr SchemaStep kSteps[] = {
     );
     CREATE INDEX contact_invites_by_email ON contact_invites(email, accepted_by);
     )sql"},
+    {"009_workflow_steps_events_settings", R"sql(
+    ALTER TABLE workflows ADD COLUMN steps TEXT NOT NULL DEFAULT '[]';
+    ALTER TABLE workflows ADD COLUMN settings TEXT NOT NULL DEFAULT '[]';
+    ALTER TABLE workflows ADD COLUMN setting_values TEXT NOT NULL DEFAULT '{}';
+    ALTER TABLE workflows ADD COLUMN webhook_secret_digest TEXT;
+    ALTER TABLE workflows ADD COLUMN fires_at INTEGER;
+    CREATE INDEX workflows_due ON workflows(fires_at) WHERE is_active = 1 AND fires_at IS NOT NULL;
+    ALTER TABLE workflow_runs ADD COLUMN input TEXT;
+    ALTER TABLE workflow_runs ADD COLUMN plan TEXT NOT NULL DEFAULT '[]';
+    CREATE TABLE workflow_step_runs (
+      id TEXT PRIMARY KEY,
+      run_id TEXT NOT NULL REFERENCES workflow_runs(id) ON DELETE CASCADE,
+      step_id TEXT NOT NULL,
+      iteration INTEGER NOT NULL,
+      status TEXT NOT NULL,
+      input TEXT,
+      output TEXT,
+      error TEXT,
+      attempt INTEGER NOT NULL,
+      max_attempts INTEGER NOT NULL,
+      suspend_payload TEXT,
+      resume_payload TEXT,
+      started_at INTEGER,
+      ended_at INTEGER,
+      created_at INTEGER NOT NULL
+    );
+    CREATE INDEX workflow_step_runs_by_run ON workflow_step_runs(run_id, created_at);
+    CREATE TABLE workflow_run_events (
+      run_id TEXT NOT NULL REFERENCES workflow_runs(id) ON DELETE CASCADE,
+      seq INTEGER NOT NULL,
+      kind TEXT NOT NULL,
+      step_id TEXT,
+      payload TEXT NOT NULL,
+      created_at INTEGER NOT NULL,
+      PRIMARY KEY (run_id, seq)
+    ) WITHOUT ROWID;
+    CREATE INDEX workflow_runs_in_progress ON workflow_runs(status) WHERE status IN ('pending', 'running', 'waiting');
+    )sql"},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kColumns =
     "id, workflow_id, status, trigger, error, output, run_summary, total_cost_micro_usd, total_input_tokens, "
-    "total_cached_input_tokens, total_output_tokens, created_at, started_at, ended_at, updated_at";
+    "total_cached_input_tokens, total_output_tokens, created_at, started_at, ended_at, updated_at, input, plan";
 
 WorkflowRun read_row(const storage::Statement& row) {
   WorkflowRun r;
@@ -29,6 +29,8 @@ WorkflowRun read_row(const storage::Statement& row) {
   r.started_at = row.optional_integer(12);
   r.ended_at = row.optional_integer(13);
   r.updated_at = row.integer(14);
+  r.input = storage::json_column(row.optional_text(15));
+  r.plan = storage::json_column(row.text(16));
   return r;
 }
 
@@ -51,17 +53,48 @@ WorkflowRun RunStore::add(const Owner& owner, WorkflowRun r) {
   if (r.updated_at < r.created_at) r.updated_at = r.created_at;
   r.id = crypto::new_ulid(r.created_at);
   auto insert = db_.prepare(std::string("INSERT INTO workflow_runs (") + kColumns +
-                            ", user_id, profile_id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                            ", user_id, profile_id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   insert.bind_all(r.id, r.workflow_id, r.status, r.trigger, r.error,
                   storage::json_text_or_null(r.output),
                   r.run_summary.dump(), r.total_cost_micro_usd, r.total_input_tokens, r.total_cached_input_tokens,
                   r.total_output_tokens, r.created_at);
   storage::bind_optional_integer(insert, 13, r.started_at);
   storage::bind_optional_integer(insert, 14, r.ended_at);
-  insert.bind(15, r.updated_at).bind(16, owner.user_id).bind(17, owner.profile_id);
+  insert.bind(15, r.updated_at).bind(16, storage::json_text_or_null(r.input)).bind(17, r.plan.dump());
+  insert.bind(18, owner.user_id).bind(19, owner.profile_id);
   insert.run();
   workflows_.note_run(r.workflow_id, r.created_at);
   return r;
+}
+
+std::optional<WorkflowRun> RunStore::find(const Owner& owner, const std::string& id) {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            " FROM workflow_runs WHERE id = ? AND user_id = ? AND profile_id = ?");
+  select.bind_all(id, owner.user_id, owner.profile_id);
+  if (!select.step()) return std::nullopt;
+  return read_row(select);
+}
+
+void RunStore::save_state(const WorkflowRun& r) {
+  auto update = db_.prepare(
+      "UPDATE workflow_runs SET status = ?, error = ?, output = ?, total_cost_micro_usd = ?, total_input_tokens = ?,"
+      " total_cached_input_tokens = ?, total_output_tokens = ?, started_at = ?, ended_at = ?, updated_at = ?"
+      " WHERE id = ?");
+  update.bind_all(r.status, r.error, storage::json_text_or_null(r.output), r.total_cost_micro_usd, r.total_input_tokens,
+                  r.total_cached_input_tokens, r.total_output_tokens);
+  storage::bind_optional_integer(update, 8, r.started_at);
+  storage::bind_optional_integer(update, 9, r.ended_at);
+  update.bind(10, r.updated_at).bind(11, r.id);
+  update.run();
+}
+
+std::vector<std::pair<Owner, WorkflowRun>> RunStore::list_in_progress() {
+  auto select = db_.prepare(std::string("SELECT ") + kColumns +
+                            ", user_id, profile_id FROM workflow_runs WHERE status IN ('pending', 'running', 'waiting')"
+                            " ORDER BY created_at");
+  std::vector<std::pair<Owner, WorkflowRun>> out;
+  while (select.step()) out.emplace_back(Owner{select.text(17), select.text(18)}, read_row(select));
+  return out;
 }
 
 RunPage RunStore::list_for_workflow(const Owner& owner, const std::string& workflow_id, std::int64_t offset,

@@ -2,6 +2,8 @@
 // The runs of each profile's workflows. Like the workflows, every read names the owner.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class RunStore {
   // Stores `run` for the owner's workflow `run.workflow_id` (which must be theirs: callers
   // find it first). The id is made here; `created_at` defaults to now.
   WorkflowRun add(const Owner& owner, WorkflowRun run);
+  std::optional<WorkflowRun> find(const Owner& owner, const std::string& id);
+  // Writes the run's status, error, output, cost counters and times.
+  void save_state(const WorkflowRun& run);
+  // Runs that were pending, running or waiting (at start: the service stopped under them).
+  std::vector<std::pair<Owner, WorkflowRun>> list_in_progress();
   // Newest first.
   RunPage list_for_workflow(const Owner& owner, const std::string& workflow_id, std::int64_t offset,
                             std::int64_t limit);

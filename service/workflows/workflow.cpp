@@ -27,6 +27,7 @@ nlohmann::json workflow_json(const Workflow& w) {
       {"needs_connections", w.needs_connections},
       {"credentials", w.credentials},
       {"ui", w.ui},
+      {"steps", w.steps},
       {"created_at", storage::iso8601(w.created_at)},
       {"updated_at", storage::iso8601(w.updated_at)},
   };

@@ -1,7 +1,7 @@
 #pragma once
 // A workflow as the service keeps it for one profile, and its wire form. The lists the
-// agent builds (skills, triggers, setup slots…) are kept as the JSON they arrive in: the
-// service stores and returns them; nothing here reads inside them.
+// agent builds (skills, sops, tools, setup slots…) are kept as the JSON they arrive in; the
+// triggers, steps and settings are checked on the way in (workflow_input.h).
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -35,6 +35,12 @@ struct Workflow {
   nlohmann::json needs_connections = nlohmann::json::array();
   nlohmann::json credentials = nlohmann::json::array();
   nlohmann::json ui = nullptr;  // { label, icon } on workflows that serve a page
+  // What a run does, step by step (step_plan.h); empty: one agent step doing the instructions.
+  nlohmann::json steps = nlohmann::json::array();
+  // The per-workflow settings it declares ([{ key, label, type, default, … }]) and the values
+  // the user chose ({ key: value }).
+  nlohmann::json settings = nlohmann::json::array();
+  nlohmann::json setting_values = nlohmann::json::object();
   std::int64_t created_at = 0;
   std::int64_t updated_at = 0;
 };

@@ -4,7 +4,11 @@
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
+#include "workflows/owned_records.h"
 #include "workflows/page_source_routes.h"
+#include "workflows/run_routes.h"
+#include "workflows/webhook_routes.h"
+#include "workflows/workflow_edit_routes.h"
 #include "workflows/run_store.h"
 #include "workflows/workflow_store.h"
 
@@ -13,15 +17,6 @@ namespace velto::workflows {
 namespace {
 
 constexpr std::int64_t kDefaultPageSize = 20;
-
-// Our ids are ULIDs: anything else never reaches a query.
-Workflow owned_workflow(WorkflowStore& workflows, const http::Request& request) {
-  const std::string& id = request.params.at("id");
-  if (!crypto::is_ulid(id)) throw http::bad_request("That workflow id is not valid.", "INVALID_ID");
-  auto workflow = workflows.find(*request.access, id);
-  if (!workflow) throw http::HttpError(404, "WORKFLOW_NOT_FOUND", "That workflow is not available.");
-  return *workflow;
-}
 
 nlohmann::json runs_reply(const RunPage& page, const http::PageRequest& paging) {
   nlohmann::json runs = nlohmann::json::array();
@@ -54,6 +49,7 @@ void register_workflow_routes(http::Router& router, app::ServiceContext& context
   // Literal paths under /v1/agent/workflows/ come before "/workflows/:id", which would
   // otherwise take them (the router refuses the other order).
   register_page_source_routes(router, workflows);
+  register_trigger_event_route(router);
   router.add("GET", "/v1/agent/workflows",
              [&workflows](http::Request& request) { return list_workflows(workflows, request); });
   router.add("GET", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {
@@ -65,6 +61,9 @@ void register_workflow_routes(http::Router& router, app::ServiceContext& context
     return http::Response::envelope(
         runs_reply(runs.list_for_workflow(*request.access, workflow.id, paging.offset(), paging.per_page), paging));
   });
+  register_workflow_edit_routes(router, workflows, context.run_engine, context.triggers);
+  register_webhook_routes(router, workflows, context.run_engine);
+  register_run_routes(router, workflows, runs, context.run_engine);
   router.add("GET", "/v1/agent/runs", [&runs](http::Request& request) {
     const http::PageRequest paging = http::page_request(request, kDefaultPageSize);
     return http::Response::envelope(

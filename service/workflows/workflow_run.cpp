@@ -15,6 +15,10 @@ bool is_run_status(const std::string& status) {
   return false;
 }
 
+bool is_terminal_run_status(const std::string& status) {
+  return status == "success" || status == "failed" || status == "canceled";
+}
+
 nlohmann::json run_json(const WorkflowRun& r) {
   return {
       {"id", r.id},

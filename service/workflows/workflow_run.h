@@ -29,7 +29,12 @@ struct WorkflowRun {
   std::optional<std::int64_t> started_at;
   std::optional<std::int64_t> ended_at;
   std::int64_t updated_at = 0;
+  nlohmann::json input = nullptr;  // what started it: the "Run now" input, the event, the webhook's body
+  nlohmann::json plan = nlohmann::json::array();  // the workflow's steps when it started (step_plan.h)
 };
+
+// Runs that are finished for good; a suspended run is not, it waits for a person.
+bool is_terminal_run_status(const std::string& status);
 
 nlohmann::json run_json(const WorkflowRun& run);
 

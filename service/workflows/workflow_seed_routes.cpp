@@ -1,28 +1,21 @@
 #include "workflows/workflow_seed_routes.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "crypto/ulid.h"
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
+#include "http/json_body.h"
+#include "storage/timestamps.h"
 #include "workflows/run_store.h"
+#include "workflows/trigger_scheduler.h"
+#include "workflows/workflow_input.h"
 #include "workflows/workflow_store.h"
 
 namespace velto::workflows {
 
 namespace {
-
-std::string slug_from(const std::string& label) {
-  std::string slug;
-  for (unsigned char c : label) {
-    if (std::isalnum(c)) slug += static_cast<char>(std::tolower(c));
-    else if (!slug.empty() && slug.back() != '-') slug += '-';
-  }
-  while (!slug.empty() && slug.back() == '-') slug.pop_back();
-  return slug.empty() ? "workflow" : slug.substr(0, 48);
-}
 
 std::int64_t micro_usd(const dev::SeedRecord& record) {
   const double dollars = record.optional_number("total_cost_usd").value_or(0.0);
@@ -68,7 +61,7 @@ std::vector<WorkflowRun> runs_from(const dev::SeedRecord& record) {
 Workflow workflow_from(const dev::SeedRecord& record) {
   Workflow w;
   w.label = record.text("label");
-  w.slug = record.text_or("slug", slug_from(w.label));
+  w.slug = record.text_or("slug", slug_from_label(w.label));
   w.description = record.optional_text("description");
   w.instructions = record.text_or("instructions", "");
   w.category = record.text_or("category", "general");
@@ -123,6 +116,18 @@ void register_workflow_seed_routes(http::Router& router, app::ServiceContext& co
       out.push_back(seeded_reply(*workflows.find(owner, stored.id), stored_runs));
     }
     return http::Response::envelope(out, 201);
+  });
+  // The scheduler's clock, moved ahead so a schedule fires without waiting for it.
+  TriggerScheduler& triggers = context.triggers;
+  router.add("POST", "/dev/workflows/clock", [&tokens, &triggers](http::Request& request) {
+    dev::seeding_caller(request, tokens);
+    const http::JsonBody body(request);
+    const long long ms = body.optional_integer("advance_ms", "advance_ms").value_or(0);
+    if (ms < 0 || ms > 400LL * 24 * 3600 * 1000) throw http::bad_request("advance_ms must be from 0 to 400 days.");
+    nlohmann::json data = nlohmann::json::object();
+    data["started"] = triggers.advance(ms);
+    data["now"] = storage::iso8601(triggers.now_ms());
+    return http::Response::envelope(data);
   });
   router.add("POST", "/dev/seed/workflows/:id/runs", [&tokens, &workflows, &runs](http::Request& request) {
     const Owner owner = dev::seeding_caller(request, tokens);

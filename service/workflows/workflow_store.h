@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,21 @@ class WorkflowStore {
   std::vector<Workflow> list(const Owner& owner, const WorkflowQuery& query);
   std::vector<Workflow> list_serving_pages(const Owner& owner);
   std::optional<Workflow> find(const Owner& owner, const std::string& id);
+  // Writes the fields a user or a pack may change (label, texts, triggers, steps, settings,
+  // setup slots, tags). False when the owner has no such workflow.
+  bool update(const Owner& owner, const Workflow& workflow);
+  bool set_active(const Owner& owner, const std::string& id, bool active);
+  // Its runs go with it.
+  bool remove(const Owner& owner, const std::string& id);
+  // When its schedule fires next (nothing: it has none), shown as its next_run.
+  void set_next_run(const Owner& owner, const std::string& id, const std::optional<NextRun>& next);
+  // Active workflows of every profile whose schedule is due at `now_ms`.
+  std::vector<std::pair<Owner, Workflow>> list_due(std::int64_t now_ms);
+  // Webhook calls name the workflow; its owner and the digest of its secret (empty: none yet).
+  std::optional<std::pair<Owner, Workflow>> find_for_webhook(const std::string& id, std::string& secret_digest);
+  void set_webhook_secret_digest(const Owner& owner, const std::string& id, const std::string& digest);
+  // The setup slot keys the owner has stored values for.
+  std::set<std::string> ready_setup_keys(const Owner& owner);
   // A run started: the list sorts by the latest start.
   void note_run(const std::string& workflow_id, std::int64_t at_ms);
 

@@ -43,6 +43,12 @@ bool RawConnection::write(const std::string& bytes) {
   return fd_ >= 0;
 }
 
+std::string RawConnection::read_until(const std::string& marker) {
+  while (buffered_.find(marker) == std::string::npos)
+    if (!fill()) break;
+  return buffered_;
+}
+
 bool RawConnection::fill() {
   char chunk[16384];
   const ssize_t n = fd_ >= 0 ? recv(fd_, chunk, sizeof chunk, 0) : -1;

@@ -24,6 +24,9 @@ class RawConnection {
   bool connected() const { return fd_ >= 0; }
   const std::string& host() const { return host_; }
   bool write(const std::string& bytes);
+  // Everything received so far once it contains `marker`, or when the peer closes or the time
+  // limit passes (a stream that stays open).
+  std::string read_until(const std::string& marker);
   // The next reply, its body read by its Content-Length.
   RawReply read_reply();
 
