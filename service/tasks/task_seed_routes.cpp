@@ -5,6 +5,7 @@
 #include "dev/seed_record.h"
 #include "http/http_error.h"
 #include "tasks/task_store.h"
+#include "tasks/task_view.h"
 
 namespace velto::tasks {
 
@@ -14,6 +15,7 @@ struct TaskDraft {
   Task task;
   std::vector<std::string> waiting_on;
   std::vector<TaskDraft> steps;
+  nlohmann::json question = nullptr;  // the fields of a question it asks
 };
 
 Person person_object(const dev::SeedRecord& person) {
@@ -57,6 +59,10 @@ TaskDraft draft_from(const dev::SeedRecord& record, const Owner& owner) {
     d.waiting_on.push_back(id.get<std::string>());
   }
   for (const dev::SeedRecord& step : record.records("steps")) d.steps.push_back(draft_from(step, owner));
+  if (record.has("question")) {
+    d.question = record.raw("question");
+    if (!d.question.is_array() || d.question.empty()) record.refuse("question", "must be a list of form fields.");
+  }
   return d;
 }
 
@@ -69,11 +75,19 @@ void check_waits(TaskStore& tasks, const Owner& owner, const TaskDraft& draft) {
 
 nlohmann::json store(TaskStore& tasks, const Owner& owner, TaskDraft& draft) {
   Task stored = tasks.add(owner, std::move(draft.task), draft.waiting_on);
+  if (!draft.question.is_null()) {
+    Line question;
+    question.task_id = stored.id;
+    question.kind = "question";
+    question.by = stored.creator;
+    question.fields = draft.question;
+    tasks.add_line(question);
+  }
   for (TaskDraft& step : draft.steps) {
     step.task.parent_id = stored.id;
     store(tasks, owner, step);
   }
-  return task_json(*tasks.find(owner, stored.id), owner.user_id);
+  return task_json(*tasks.find(owner, stored.id), Viewer{owner.user_id, owner.profile_id});
 }
 
 }  // namespace
