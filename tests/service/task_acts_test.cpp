@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "list_callers.h"
 
 namespace velto::test {
@@ -256,6 +258,38 @@ TEST_F(TaskActs, CategoriesAreMadeRenamedAndRemovedIntoAnother) {
   EXPECT_EQ(call("DELETE", "/tasks/categories/home").status, 204);
   EXPECT_TRUE(read(filed)["category"].is_null());
   EXPECT_EQ(call("GET", "/tasks/categories").json()["data"], json::array());
+}
+
+}  // namespace
+}  // namespace velto::test
+
+namespace velto::test {
+namespace {
+
+TEST(TaskBoardSeed, FiveThousandTasksFillEveryTabAndPageThroughWithoutOverlap) {
+  ServiceProcess service;
+  const Caller who = account_with_two_profiles(service, "board@example.com").first;
+  Reply seeded = post_json(service.api() + "/dev/seed/tasks/board", {{"count", 5000}}, bearer(who.token));
+  ASSERT_EQ(seeded.status, 201) << seeded.body;
+  auto page = [&](const std::string& query) {
+    Reply reply = agent_get(service, "/tasks" + query, who);
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.json()["data"];
+  };
+  const json all = page("?tab=all&per_page=1");
+  const json counts = all["counts"];
+  EXPECT_EQ(all["page"]["total"], 4500);
+  EXPECT_EQ(counts["needs_you"].get<int>() + counts["waiting"].get<int>() + counts["working"].get<int>(), 4500);
+  EXPECT_EQ(page("?tab=finished&per_page=1")["page"]["total"], 500);
+  EXPECT_EQ(page("?tab=working&with=velto&per_page=1")["page"]["total"], counts["working"]);
+  // Forty pages of a hundred, in the board's order, each task once.
+  std::set<std::string> seen;
+  for (int p = 1; p <= 45; ++p) {
+    const json items = page("?tab=all&per_page=100&page=" + std::to_string(p))["page"]["items"];
+    for (const json& task : items) EXPECT_TRUE(seen.insert(task["id"].get<std::string>()).second) << task["title"];
+  }
+  EXPECT_EQ(seen.size(), 4500u);
+  EXPECT_EQ(post_json(service.api() + "/dev/seed/tasks/board", {{"count", 10001}}, bearer(who.token)).status, 400);
 }
 
 }  // namespace
