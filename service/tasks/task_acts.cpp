@@ -246,6 +246,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
       refresh_assignee_shares();
       update(action == "take_back" ? "taken_back" : "handed_over");
     });
+    if (action == "assign_to_velto" && given_to_agent_) given_to_agent_(holder, root_id, task.id);
   } else if (action == "manage_collaborators") {
     const std::vector<Share> on = tasks_.shares(root_id);
     if (body.value("change", json()) == "remove") {

@@ -6,6 +6,8 @@
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
+#include "agent/thread_store.h"
+#include "tasks/agent_task_worker.h"
 #include "tasks/category_routes.h"
 #include "tasks/task_act_route.h"
 #include "tasks/task_create_route.h"
@@ -19,6 +21,8 @@ namespace velto::tasks {
 namespace {
 
 constexpr std::int64_t kDefaultPageSize = 25;
+// How long the agent takes over each move on a task given to it.
+constexpr int kAgentStepMs = 250;
 constexpr std::size_t kListEntriesMax = 50;
 
 std::vector<std::string> comma_list(const http::Request& request, const char* name, const char* label) {
@@ -112,7 +116,16 @@ void register_task_routes(http::Router& router, app::ServiceContext& context) {
   register_task_create_route(router, tasks, people);
   router.add("GET", "/v1/agent/tasks", [&tasks](http::Request& request) { return list_tasks(tasks, request); });
   router.add("GET", "/v1/agent/tasks/:id", [&tasks](http::Request& request) { return read_task(tasks, request); });
-  register_task_act_route(router, TaskActs(tasks, people, context.vault.items));
+  // The agent works on what it is given with the same acts (never handing anything on, so its
+  // own copy needs no worker), and posts in the task's thread.
+  const TaskActs agent_acts(tasks, people, context.vault.items);
+  auto threads = std::make_shared<agent::ThreadStore>(context.db);
+  auto worker = std::make_shared<AgentTaskWorker>(tasks, agent_acts, *threads, kAgentStepMs);
+  TaskActs acts(tasks, people, context.vault.items);
+  acts.when_given_to_agent([worker, threads](const Owner& holder, const std::string& job_id, const std::string& task_id) {
+    worker->start(holder, job_id, task_id);
+  });
+  register_task_act_route(router, std::move(acts));
 }
 
 }  // namespace velto::tasks

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "list_callers.h"
 
 namespace velto::test {
@@ -255,6 +259,53 @@ TEST_F(TaskSharing, TakingATaskBackEndsTheAssigneesShare) {
   EXPECT_EQ(call("GET", "/tasks/" + id, json(), ben).status, 404);
   EXPECT_EQ(act(id, {{"action", "write_messages"}, {"body", "still here?"}}, ben).status, 404);
   EXPECT_TRUE(read(id, ann)["assignee"].is_null());
+}
+
+// The agent's work is paced on the service's clock; this waits for it to settle.
+json wait_for(const std::function<json()>& read, const std::function<bool(const json&)>& done) {
+  json value;
+  for (int i = 0; i < 100; ++i) {
+    value = read();
+    if (done(value)) return value;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return value;
+}
+
+TEST_F(TaskSharing, TheAgentWorksThroughATaskGivenToItInTheTasksThread) {
+  auto thread = [&](const std::string& id) {
+    Reply reply = get(service->api() + "/api/agent/api/sessions/task-" + id + "/messages", bearer(ann.token));
+    std::vector<std::string> said;
+    const json messages = reply.json()["messages"];
+    if (messages.is_array())
+      for (const json& m : messages) said.push_back(m["content"]);
+    return said;
+  };
+  const json task = made({{"title", "Do the taxes"},
+                          {"steps", {{{"title", "Gather receipts"}}, {{"title", "Fill the form"}}}}}, ann);
+  const std::string id = task["id"];
+  ASSERT_EQ(act(id, {{"action", "assign_to_velto"}}, ann).status, 200);
+  const json done = wait_for([&] { return read(id, ann); }, [](const json& t) { return t["state"] == "done"; });
+  ASSERT_EQ(done["state"], "done");
+  for (const json& step : done["steps"]) {
+    EXPECT_EQ(step["state"], "done") << step["title"];
+    EXPECT_EQ(step["conversation"].back()["by"]["is_velto"], true) << "the agent marked it";
+  }
+  EXPECT_EQ(thread(id), (std::vector<std::string>{"I'm on **Do the taxes**.", "Done: Gather receipts.",
+                                                  "Done: Fill the form.", "All done: **Do the taxes**."}));
+
+  // A payment is not the agent's to make: it stops there and says why.
+  const json bill = made({{"title", "Settle the bill"}, {"steps", {{{"title", "Check the total"}}}}}, ann);
+  const std::string bill_id = bill["id"];
+  ASSERT_EQ(call("POST", "/tasks", {{"title", "Pay it"}, {"parent", bill_id},
+                                    {"questions", {{{"question", "Pay it"}, {"kind", "payment"}, {"amount", 90}}}}},
+                 ann).status, 201);
+  ASSERT_EQ(act(bill_id, {{"action", "assign_to_velto"}}, ann).status, 200);
+  const auto said = wait_for([&] { return json(thread(bill_id)); }, [](const json& s) { return s.size() >= 3; });
+  EXPECT_EQ(said, json({"I'm on **Settle the bill**.", "Done: Check the total.", "I can't finish **Pay it**: Paying finishes this."}));
+  const json after = read(bill_id, ann);
+  EXPECT_EQ(after["state"], "open");
+  EXPECT_EQ(after["steps"][1]["state"], "open");
 }
 
 }  // namespace
