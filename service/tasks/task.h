@@ -77,7 +77,8 @@ struct TaskTree {
   nlohmann::json question = nullptr;  // the fields of its latest question
   bool answered = false;              // that question has an answer
   std::vector<Person> collaborators;  // top-level tasks: the people added to it
-  std::vector<Line> lines;
+  std::vector<Line> lines;         // the newest ones, oldest first
+  std::int64_t earlier_lines = 0;  // older lines of this task not read
 };
 
 // A question is a payment when one of its fields is of type "payment".

@@ -1,6 +1,6 @@
 #include "tasks/task_routes.h"
 
-#include <algorithm>
+#include <functional>
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
@@ -96,15 +96,22 @@ http::Response list_tasks(TaskStore& tasks, const http::Request& request) {
   });
 }
 
-// The whole job (its top-level task, even when `id` names one of its steps) with the
-// conversation lines the caller may see.
+// The whole job (its top-level task, even when `id` names one of its steps) with the newest
+// conversation lines of each of its tasks that the caller may see, and how many older lines
+// were left out.
 http::Response read_task(TaskStore& tasks, const http::Request& request) {
   const std::string& id = request.params.at("id");
   if (!crypto::is_ulid(id)) throw http::bad_request("A task id is a ULID.");
   const Viewer viewer{request.access->user_id, request.access->profile_id};
   Target target;
   find_target(tasks, viewer, id, id, true, target);
-  return http::Response::envelope({{"task", task_json(target.job, viewer)}, {"earlier_lines", 0}});
+  std::int64_t earlier = 0;
+  const std::function<void(const TaskTree&)> count = [&](const TaskTree& t) {
+    earlier += t.earlier_lines;
+    for (const TaskTree& step : t.steps) count(step);
+  };
+  count(target.job);
+  return http::Response::envelope({{"task", task_json(target.job, viewer)}, {"earlier_lines", earlier}});
 }
 
 }  // namespace

@@ -18,10 +18,15 @@ constexpr const char* kColumns =
     "t.id, t.parent_id, t.title, t.description, t.state, t.priority, t.category, t.due_at, t.repeat, t.creator, "
     "t.assignee, t.finished_at, t.created_at, t.updated_at, t.user_id, t.profile_id";
 
-// The tasks a viewer (?1 user, ?2 profile) holds or that are shared with that profile.
+// A task read whole carries at most this many of its newest conversation lines.
+constexpr std::int64_t kLinesRead = 200;
+
+// The top-level tasks a viewer (?1 user, ?2 profile) holds or that are shared with that
+// profile (only top-level tasks are shared). Written as one list of ids so the query reads the
+// viewer's rows through their indexes instead of every account's tasks.
 const std::string kVisible =
-    "(t.user_id = ?1 AND t.profile_id = ?2 OR t.id IN (SELECT s.task_id FROM task_shares s"
-    " WHERE s.user_id = ?1 AND s.profile_id = ?2))";
+    "t.id IN (SELECT o.id FROM tasks o WHERE o.user_id = ?1 AND o.profile_id = ?2 AND o.parent_id IS NULL"
+    " UNION ALL SELECT s.task_id FROM task_shares s WHERE s.user_id = ?1 AND s.profile_id = ?2)";
 
 const std::string kOpen = std::string("t.state NOT IN ") + kFinishedStatesSql;
 const std::string kHeldUp = std::string(
@@ -92,7 +97,7 @@ Task read_row(const storage::Statement& row) {
 // counts must leave out.
 Filter board_filter(const Owner& owner, const TaskQuery& q) {
   Filter f;
-  f.where = kVisible + " AND t.parent_id IS NULL";
+  f.where = kVisible;
   f.value(owner.user_id);
   f.value(owner.profile_id);
   switch (q.tab) {
@@ -210,9 +215,10 @@ TaskTree TaskStore::tree_of(Task task, bool with_lines) {
       if (share.role == "collaborator") tree.collaborators.push_back(share.person);
   if (with_lines) {
     auto lines = db_.prepare(
-        "SELECT id, task_id, kind, by_person, audience, what, body, files, fields, value, at FROM task_lines"
-        " WHERE task_id = ? ORDER BY rowid");
-    lines.bind(1, task.id);
+        "SELECT id, task_id, kind, by_person, audience, what, body, files, fields, value, at,"
+        " (SELECT COUNT(*) FROM task_lines WHERE task_id = ?1) FROM task_lines"
+        " WHERE task_id = ?1 ORDER BY rowid DESC LIMIT ?2");
+    lines.bind(1, task.id).bind(2, kLinesRead);
     while (lines.step()) {
       Line line;
       line.id = lines.text(0);
@@ -226,8 +232,10 @@ TaskTree TaskStore::tree_of(Task task, bool with_lines) {
       line.fields = storage::json_column(lines.optional_text(8));
       line.value = storage::json_column(lines.optional_text(9));
       line.at = lines.integer(10);
+      tree.earlier_lines = std::max<std::int64_t>(0, lines.integer(11) - kLinesRead);
       tree.lines.push_back(std::move(line));
     }
+    std::reverse(tree.lines.begin(), tree.lines.end());
   }
   tree.task = std::move(task);
   return tree;
@@ -390,7 +398,7 @@ TaskList TaskStore::list(const Owner& owner, const TaskQuery& query) {
                             " COALESCE(SUM(NOT " + kHeldUp + " AND t.pending_user_id = ?1), 0),"
                             " COALESCE(SUM(" + kHeldUp + "), 0),"
                             " COALESCE(SUM(NOT " + kHeldUp + " AND (t.pending_user_id IS NULL OR t.pending_user_id <> ?1)), 0)"
-                            " FROM tasks t WHERE " + kVisible + " AND t.parent_id IS NULL AND " + kOpen);
+                            " FROM tasks t WHERE " + kVisible + " AND " + kOpen);
   counts.bind_all(owner.user_id, owner.profile_id);
   counts.step();
   out.counts = {counts.integer(0), counts.integer(1), counts.integer(2)};

@@ -154,6 +154,19 @@ TEST_F(TaskActs, DismissalMovesATaskToDoneAndReopeningUndoesIt) {
   EXPECT_EQ(titles(list("?tab=needs_you&search=insurance")["items"]), std::vector<std::string>{"Renew insurance"});
 }
 
+TEST_F(TaskActs, AReadCarriesTheNewestLinesAndCountsTheRest) {
+  const std::string id = made({{"title", "Long thread"}})["id"];
+  for (int i = 1; i <= 203; ++i)
+    ASSERT_EQ(act(id, {{"action", "write_messages"}, {"body", "note " + std::to_string(i)}}).status, 200);
+  const json data = call("GET", "/tasks/" + id).json()["data"];
+  const json& lines = data["task"]["conversation"];
+  ASSERT_EQ(lines.size(), 200u);
+  EXPECT_EQ(lines.front()["body"], "note 4");
+  EXPECT_EQ(lines.back()["body"], "note 203");
+  EXPECT_EQ(data["earlier_lines"], 3);
+  EXPECT_EQ(list("?search=Long%20thread")["items"][0]["conversation"], json::array()) << "lists carry no lines";
+}
+
 TEST_F(TaskActs, BadInputIsRefusedAndChangesNothing) {
   const json job = made({{"title", "Tidy garage"}, {"steps", {{{"title", "Sort tools"}}}}});
   const std::string id = job["id"], step = job["steps"][0]["id"];
