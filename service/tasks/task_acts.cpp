@@ -1,5 +1,6 @@
 #include "tasks/task_acts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -114,7 +115,9 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
         };
     copy(target.tree(), task.parent_id);
   };
-  // Whoever holds no task of the job any more loses its share as assignee.
+  // Everyone assigned a task of the job has it shared with them (a step moved in from another
+  // task brings its assignee along, who must still be connected); whoever holds no task of it
+  // any more loses that share.
   auto refresh_assignee_shares = [&]() {
     const std::optional<TaskTree> job = tasks_.find_job(holder, root_id, false);
     std::set<std::string> holding;
@@ -123,8 +126,12 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
       for (const TaskTree& step : t.steps) collect(step);
     };
     if (job) collect(*job);
-    for (const Share& share : tasks_.shares(root_id))
+    const std::vector<Share> shares = tasks_.shares(root_id);
+    for (const Share& share : shares)
       if (share.role == "assignee" && !holding.count(share.user_id)) tasks_.unshare(root_id, share.user_id);
+    for (const std::string& user : holding)
+      if (std::none_of(shares.begin(), shares.end(), [&](const Share& s) { return s.user_id == user; }))
+        tasks_.share(root_id, people_.connected(holder, user, "assignee"));
   };
 
   if (action == "mark_task_done") {
@@ -298,6 +305,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
     }
     tasks_.atomically([&] {
       tasks_.place_steps(task.id, order);
+      refresh_assignee_shares();
       update("steps_changed");
     });
   } else if (action == "write_messages") {

@@ -261,6 +261,18 @@ TEST_F(TaskSharing, TakingATaskBackEndsTheAssigneesShare) {
   EXPECT_TRUE(read(id, ann)["assignee"].is_null());
 }
 
+TEST_F(TaskSharing, AnAssignedTaskMovedIntoAnotherJobStaysWithItsAssignee) {
+  const std::string container = made({{"title", "Spring cleaning"}}, ann)["id"];
+  const std::string bens = made({{"title", "Clear the loft"}, {"user", ben.user_id}}, ann)["id"];
+  ASSERT_EQ(act(container, {{"action", "change_steps"}, {"add", {bens}}}, ann).status, 200);
+  const json seen = read(container, ben);
+  EXPECT_EQ(seen["roles"], json::array()) << "the job is not Ben's";
+  EXPECT_EQ(seen["steps"][0]["roles"], json({"assignee"}));
+  EXPECT_EQ(act(container, {{"action", "mark_step_done"}, {"task", bens}}, ben).status, 200);
+  EXPECT_EQ(act(container, {{"action", "dismiss"}}, ben).status, 403);
+  EXPECT_EQ(call("GET", "/tasks/" + container, json(), cy).status, 404);
+}
+
 // The agent's work is paced on the service's clock; this waits for it to settle.
 json wait_for(const std::function<json()>& read, const std::function<bool(const json&)>& done) {
   json value;
