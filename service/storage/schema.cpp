@@ -426,6 +426,41 @@ constexpr SchemaStep kSteps[] = {
     ) WITHOUT ROWID;
     CREATE INDEX workflow_runs_in_progress ON workflow_runs(status) WHERE status IN ('pending', 'running', 'waiting');
     )sql"},
+    {"010_task_sharing_lines_categories", R"sql(
+    CREATE TABLE task_shares (
+      task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      role TEXT NOT NULL,
+      person TEXT NOT NULL,
+      PRIMARY KEY (task_id, user_id)
+    );
+    CREATE INDEX task_shares_by_viewer ON task_shares(user_id, profile_id);
+    CREATE TABLE task_lines (
+      id TEXT PRIMARY KEY,
+      task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+      kind TEXT NOT NULL,
+      by_person TEXT NOT NULL,
+      author_user_id TEXT,
+      audience TEXT NOT NULL,
+      what TEXT,
+      body TEXT,
+      files TEXT NOT NULL DEFAULT '[]',
+      fields TEXT,
+      value TEXT,
+      at INTEGER NOT NULL
+    );
+    CREATE INDEX task_lines_by_task ON task_lines(task_id, at);
+    CREATE TABLE task_categories (
+      user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      profile_id TEXT NOT NULL REFERENCES profiles(id) ON DELETE CASCADE,
+      slug TEXT NOT NULL,
+      label TEXT NOT NULL,
+      description TEXT,
+      created_at INTEGER NOT NULL,
+      PRIMARY KEY (user_id, profile_id, slug)
+    );
+    )sql"},
 };
 
 }  // namespace

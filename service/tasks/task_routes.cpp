@@ -1,19 +1,28 @@
 #include "tasks/task_routes.h"
 
-#include <algorithm>
+#include <functional>
 
 #include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "http/paging.h"
 #include "http/search_query.h"
+#include "agent/thread_store.h"
+#include "tasks/agent_task_worker.h"
+#include "tasks/category_routes.h"
+#include "tasks/task_act_route.h"
 #include "tasks/task_create_route.h"
+#include "tasks/task_fields.h"
 #include "tasks/task_store.h"
+#include "tasks/task_target.h"
+#include "vault/vault.h"
 
 namespace velto::tasks {
 
 namespace {
 
 constexpr std::int64_t kDefaultPageSize = 25;
+// How long the agent takes over each move on a task given to it.
+constexpr int kAgentStepMs = 250;
 constexpr std::size_t kListEntriesMax = 50;
 
 std::vector<std::string> comma_list(const http::Request& request, const char* name, const char* label) {
@@ -31,12 +40,6 @@ std::vector<std::string> comma_list(const http::Request& request, const char* na
   }
   if (out.size() > kListEntriesMax) throw http::bad_request(std::string(label) + " has too many entries.");
   return out;
-}
-
-bool is_slug(const std::string& text) {
-  return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
 }
 
 Tab tab_from(const http::Request& request) {
@@ -81,7 +84,8 @@ http::Response list_tasks(TaskStore& tasks, const http::Request& request) {
   const TaskQuery query = query_from(request);
   const TaskList list = tasks.list(*request.access, query);
   nlohmann::json items = nlohmann::json::array();
-  for (const TaskTree& item : list.items) items.push_back(task_json(item, request.access->user_id));
+  const Viewer viewer{request.access->user_id, request.access->profile_id};
+  for (const TaskTree& item : list.items) items.push_back(task_json(item, viewer));
   nlohmann::json by_category = nlohmann::json::array();
   for (const auto& [slug, count] : list.by_category) by_category.push_back({{"slug", slug}, {"count", count}});
   return http::Response::envelope({
@@ -92,12 +96,43 @@ http::Response list_tasks(TaskStore& tasks, const http::Request& request) {
   });
 }
 
+// The whole job (its top-level task, even when `id` names one of its steps) with the newest
+// conversation lines of each of its tasks that the caller may see, and how many older lines
+// were left out.
+http::Response read_task(TaskStore& tasks, const http::Request& request) {
+  const std::string& id = request.params.at("id");
+  if (!crypto::is_ulid(id)) throw http::bad_request("A task id is a ULID.");
+  const Viewer viewer{request.access->user_id, request.access->profile_id};
+  Target target;
+  find_target(tasks, viewer, id, id, true, target);
+  std::int64_t earlier = 0;
+  const std::function<void(const TaskTree&)> count = [&](const TaskTree& t) {
+    earlier += t.earlier_lines;
+    for (const TaskTree& step : t.steps) count(step);
+  };
+  count(target.job);
+  return http::Response::envelope({{"task", task_json(target.job, viewer)}, {"earlier_lines", earlier}});
+}
+
 }  // namespace
 
 void register_task_routes(http::Router& router, app::ServiceContext& context) {
   TaskStore& tasks = context.tasks;
-  register_task_create_route(router, tasks, context.users);
+  const TaskPeople people(context.contacts, context.profiles, context.users);
+  register_category_routes(router, context.db);
+  register_task_create_route(router, tasks, people);
   router.add("GET", "/v1/agent/tasks", [&tasks](http::Request& request) { return list_tasks(tasks, request); });
+  router.add("GET", "/v1/agent/tasks/:id", [&tasks](http::Request& request) { return read_task(tasks, request); });
+  // The agent works on what it is given with the same acts (never handing anything on, so its
+  // own copy needs no worker), and posts in the task's thread.
+  const TaskActs agent_acts(tasks, people, context.vault.items);
+  auto threads = std::make_shared<agent::ThreadStore>(context.db);
+  auto worker = std::make_shared<AgentTaskWorker>(tasks, agent_acts, *threads, kAgentStepMs);
+  TaskActs acts(tasks, people, context.vault.items);
+  acts.when_given_to_agent([worker, threads](const Owner& holder, const std::string& job_id, const std::string& task_id) {
+    worker->start(holder, job_id, task_id);
+  });
+  register_task_act_route(router, std::move(acts));
 }
 
 }  // namespace velto::tasks

@@ -4,7 +4,9 @@
 #include "dev/seed_caller.h"
 #include "dev/seed_record.h"
 #include "http/http_error.h"
+#include "storage/timestamps.h"
 #include "tasks/task_store.h"
+#include "tasks/task_view.h"
 
 namespace velto::tasks {
 
@@ -14,6 +16,7 @@ struct TaskDraft {
   Task task;
   std::vector<std::string> waiting_on;
   std::vector<TaskDraft> steps;
+  nlohmann::json question = nullptr;  // the fields of a question it asks
 };
 
 Person person_object(const dev::SeedRecord& person) {
@@ -57,6 +60,10 @@ TaskDraft draft_from(const dev::SeedRecord& record, const Owner& owner) {
     d.waiting_on.push_back(id.get<std::string>());
   }
   for (const dev::SeedRecord& step : record.records("steps")) d.steps.push_back(draft_from(step, owner));
+  if (record.has("question")) {
+    d.question = record.raw("question");
+    if (!d.question.is_array() || d.question.empty()) record.refuse("question", "must be a list of form fields.");
+  }
   return d;
 }
 
@@ -69,11 +76,54 @@ void check_waits(TaskStore& tasks, const Owner& owner, const TaskDraft& draft) {
 
 nlohmann::json store(TaskStore& tasks, const Owner& owner, TaskDraft& draft) {
   Task stored = tasks.add(owner, std::move(draft.task), draft.waiting_on);
+  if (!draft.question.is_null()) {
+    Line question;
+    question.task_id = stored.id;
+    question.kind = "question";
+    question.by = stored.creator;
+    question.fields = draft.question;
+    tasks.add_line(question);
+  }
   for (TaskDraft& step : draft.steps) {
     step.task.parent_id = stored.id;
     store(tasks, owner, step);
   }
-  return task_json(*tasks.find(owner, stored.id), owner.user_id);
+  return task_json(*tasks.find(owner, stored.id), Viewer{owner.user_id, owner.profile_id});
+}
+
+constexpr std::int64_t kBoardMax = 10000;
+
+// A large board for the benchmark: `count` tasks of every kind the board shows, made the same
+// way on every run. Every seventh has three steps (one done), every tenth is finished
+// (alternately done and dismissed), every fifth is given to the agent; priorities, categories
+// and the words in titles cycle, so searches and filters have a known share of the board.
+void seed_board(TaskStore& tasks, const Owner& owner, std::int64_t count) {
+  static const char* const kWords[] = {"Invoice",   "GST return", "Board meeting", "Call the plumber",
+                                       "Renew",     "Pay rent",   "Book tickets",  "Review contract"};
+  static const char* const kCategories[] = {"home", "work", "finance", nullptr};
+  const std::int64_t now = storage::now_ms();
+  tasks.atomically([&] {
+    for (std::int64_t i = 0; i < count; ++i) {
+      Task t;
+      t.title = std::string(kWords[i % 8]) + " " + std::to_string(i + 1);
+      t.priority = i % 4;
+      if (const char* category = kCategories[i % 4]) t.category = category;
+      t.created_at = now - (count - i) * 60000;
+      t.creator = Person{owner.user_id, "", std::nullopt, false};
+      if (i % 5 == 1) t.assignee = Person{std::nullopt, "Velto", std::nullopt, true};
+      if (i % 10 == 9) t.state = i % 20 == 9 ? "done" : "dropped";
+      const Task stored = tasks.add(owner, t);
+      if (i % 7 != 0) continue;
+      for (int n = 0; n < 3; ++n) {
+        Task step;
+        step.title = "Step " + std::to_string(n + 1);
+        step.parent_id = stored.id;
+        step.creator = t.creator;
+        step.state = n == 0 ? "done" : "open";
+        tasks.add(owner, step);
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -90,6 +140,14 @@ void register_task_seed_routes(http::Router& router, app::ServiceContext& contex
     nlohmann::json out = nlohmann::json::array();
     for (TaskDraft& draft : drafts) out.push_back(store(tasks, owner, draft));
     return http::Response::envelope(out, 201);
+  });
+  router.add("POST", "/dev/seed/tasks/board", [&tokens, &tasks](http::Request& request) {
+    const Owner owner = dev::seeding_caller(request, tokens);
+    const nlohmann::json count = dev::seed_body(request).value("count", nlohmann::json());
+    if (!count.is_number_integer() || count.get<std::int64_t>() < 1 || count.get<std::int64_t>() > kBoardMax)
+      throw http::bad_request("count must be a whole number from 1 to 10000.");
+    seed_board(tasks, owner, count.get<std::int64_t>());
+    return http::Response::envelope({{"count", count}}, 201);
   });
 }
 
