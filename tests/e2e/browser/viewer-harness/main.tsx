@@ -43,7 +43,7 @@ window.viewerHarness = {
     opened++;
     root.render(
       <aside key={opened} aria-label="Document preview" style={{ width, height: "100vh" }} className="border-l border-border">
-        <PreviewBody item={item} content={content} fitWidth />
+        <PreviewBody item={item} content={content} surface="pane" />
       </aside>,
     );
   },
