@@ -11,15 +11,16 @@ import { CONVERSION_FAILED_TEXT } from "./previewRefusal";
 import { checkZipInWorker } from "./workerConversions";
 
 /**
- * The empty page the document is rendered into: grey around white pages of A4 size. The
- * selectors are made more specific than the renderer's own defaults, which come after them.
+ * The empty page the document is rendered into: grey around white pages of A4 size. The renderer
+ * empties the elements it is given, so it gets a holder for its styles and one for the document,
+ * and this page's own style stays; its selectors are more specific than the renderer's defaults.
  */
 const FRAME_PAGE = `<!doctype html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; background: #e6e7e9; }
 html body .docx-wrapper { background: transparent; padding: 24px 8px; }
 section.docx { width: 8.27in; min-height: 11.69in; padding: 1in; box-sizing: border-box; margin: 0 auto 24px; background: #fff; }
 html body .docx-wrapper > section.docx { box-shadow: 0 1px 4px rgb(0 0 0 / 0.2); margin-bottom: 24px; }
-</style></head><body></body></html>`;
+</style></head><body><div class="docx-styles" hidden></div><div class="docx-host"></div></body></html>`;
 
 /** Added in the pane once rendered: only the page itself, edge to edge. */
 const FIT_STYLE = `body { margin: 0 !important; }
@@ -63,7 +64,10 @@ export default function DocxPreview({ item, content, fitWidth = false }: DocxPre
     const document = frame.current?.contentDocument;
     if (!checked || !frameReady || !document || !content.buffer) return;
     let current = true;
-    renderAsync(content.buffer, document.body, document.head, {
+    const host = document.querySelector<HTMLElement>(".docx-host");
+    const styles = document.querySelector<HTMLElement>(".docx-styles");
+    if (!host || !styles) return;
+    renderAsync(content.buffer, host, styles, {
       inWrapper: true,
       experimental: true,
       renderAltChunks: false,
