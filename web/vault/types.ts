@@ -225,6 +225,9 @@ export type ViewerItem = Pick<VaultItemView, "id" | "title" | "kind">;
 export interface PreviewContent {
   /** An object URL of the bytes, typed with `contentType`. */
   url: string;
+  /** The same bytes, for "Open in app": the shell's content policy does not let a page fetch
+   * an object URL back. */
+  blob: Blob;
   /** The bytes read as text, for the text and table kinds. */
   text?: string;
   /** A complete HTML document, for XLSX and SQLite. */

@@ -5,7 +5,7 @@ import { delimiterFor, EMPTY_TABLE_TEXT, tablePreview, type Delimiter, type Tabl
 import { parseTableInWorker } from "./formats/workerConversions";
 import { PreviewLoading } from "./PreviewLoading";
 import { NoPreviewCard } from "./NoPreviewCard";
-import type { ViewerItem } from "../types";
+import type { PreviewContent, ViewerItem } from "../types";
 
 /** Texts up to this length are parsed at once; longer ones (a 50 MB file takes a few hundred ms) in a worker. */
 export const IN_PAGE_PARSE_LIMIT = 512 * 1024;
@@ -33,19 +33,17 @@ function useTablePreview(text: string, delimiter: Delimiter): TableState {
 
 export interface DelimitedTableProps {
   item: ViewerItem;
-  contentType: string;
-  text: string;
-  /** The object URL of the bytes, for the no-preview card when the file cannot be read. */
-  url: string;
+  /** The loaded file: its text is parsed, its bytes back the no-preview card. */
+  content: PreviewContent;
   /** What a file without rows says; "This file is empty." unless given. */
   emptyText?: string;
 }
 
-export function DelimitedTable({ item, contentType, text, url, emptyText = EMPTY_TABLE_TEXT }: DelimitedTableProps) {
-  const state = useTablePreview(text, delimiterFor(item.title, contentType));
+export function DelimitedTable({ item, content, emptyText = EMPTY_TABLE_TEXT }: DelimitedTableProps) {
+  const state = useTablePreview(content.text ?? "", delimiterFor(item.title, content.contentType));
   if (state.status === "parsing")
     return <PreviewLoading />;
-  if (state.status === "failed") return <NoPreviewCard item={item} url={url} reason={state.reason} />;
+  if (state.status === "failed") return <NoPreviewCard item={item} content={content} reason={state.reason} />;
   const { table } = state;
   if (!table) return <p className="p-6 text-sm text-muted-foreground">{emptyText}</p>;
   return (

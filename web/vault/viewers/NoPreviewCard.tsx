@@ -1,9 +1,8 @@
 // What a file gets when it cannot be shown: its name, why, and the ways to still reach it.
 import { FileText } from "lucide-react";
 import { buttonClassName } from "../../ui";
-import type { ViewerItem } from "../types";
+import type { PreviewContent, ViewerItem } from "../types";
 import { OpenInAppButton } from "./OpenInAppButton";
-import { bytesFromObjectUrl } from "./openInApp";
 
 export const NO_PREVIEW_TEXT = "Preview isn’t available for this file type.";
 
@@ -13,13 +12,13 @@ export function couldNotPreviewText(reason: string): string {
 
 export interface NoPreviewCardProps {
   item: ViewerItem;
-  /** The object URL of the bytes, for the download link and "Open in app". */
-  url: string;
+  /** The loaded bytes: their object URL for the download link, the bytes for "Open in app". */
+  content: Pick<PreviewContent, "url" | "blob">;
   /** Why a conversion failed; without it the kind simply has no viewer. */
   reason?: string;
 }
 
-export function NoPreviewCard({ item, url, reason }: NoPreviewCardProps) {
+export function NoPreviewCard({ item, content, reason }: NoPreviewCardProps) {
   return (
     <div className="flex h-full items-center justify-center p-6">
       <div className="flex max-w-sm flex-col items-center gap-3 rounded-lg border border-border bg-card p-6 text-center text-card-foreground">
@@ -27,10 +26,10 @@ export function NoPreviewCard({ item, url, reason }: NoPreviewCardProps) {
         <p className="font-medium break-all">{item.title}</p>
         <p className="text-sm text-muted-foreground">{reason ? couldNotPreviewText(reason) : NO_PREVIEW_TEXT}</p>
         <div className="flex gap-2">
-          <a href={url} download={item.title} className={buttonClassName("primary", "sm")}>
+          <a href={content.url} download={item.title} className={buttonClassName("primary", "sm")}>
             Download
           </a>
-          <OpenInAppButton item={item} loadBytes={() => bytesFromObjectUrl(url)} />
+          <OpenInAppButton item={item} loadBytes={async () => content.blob} />
         </div>
       </div>
     </div>

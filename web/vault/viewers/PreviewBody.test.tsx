@@ -12,7 +12,7 @@ afterEach(cleanup);
 
 function show(title: string, content: Partial<PreviewContent> & { mediaKind: MediaKind }) {
   const item = { id: "i1", title, kind: "file" };
-  return render(<PreviewBody item={item} content={{ url: "blob:velto/1", contentType: "application/octet-stream", ...content }} />);
+  return render(<PreviewBody item={item} content={{ url: "blob:velto/1", blob: new Blob(), contentType: "application/octet-stream", ...content }} />);
 }
 
 describe("PreviewBody", () => {

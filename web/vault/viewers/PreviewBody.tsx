@@ -48,9 +48,7 @@ export function PreviewBody({ item, content, surface = "viewer" }: PreviewBodyPr
       return (
         <DelimitedTable
           item={item}
-          contentType={content.contentType}
-          text={content.text ?? ""}
-          url={content.url}
+          content={content}
           // The pane says every reason it shows nothing the same way.
           emptyText={surface === "pane" ? couldNotPreviewText(EMPTY_TABLE_TEXT) : EMPTY_TABLE_TEXT}
         />
@@ -60,8 +58,8 @@ export function PreviewBody({ item, content, surface = "viewer" }: PreviewBodyPr
     case "xlsx":
     case "sqlite":
       if (content.html !== undefined) return <iframe srcDoc={content.html} sandbox="" title={item.title} className="size-full border-0 bg-white" />;
-      return <NoPreviewCard item={item} url={content.url} reason={content.htmlError} />;
+      return <NoPreviewCard item={item} content={content} reason={content.htmlError} />;
     default:
-      return <NoPreviewCard item={item} url={content.url} />;
+      return <NoPreviewCard item={item} content={content} />;
   }
 }

@@ -8,7 +8,6 @@ import { kindLabel } from "../itemView";
 import type { ViewerItem } from "../types";
 import { playDownloadCue } from "./downloadCue";
 import { OpenInAppButton } from "./OpenInAppButton";
-import { bytesFromObjectUrl } from "./openInApp";
 import { PreviewBody } from "./PreviewBody";
 import { PreviewLoading } from "./PreviewLoading";
 import { previewLoader, type ItemBytesFetcher } from "./previewContent";
@@ -73,7 +72,7 @@ export function VaultFileViewer({ items, index, onIndexChange, onClose, fetchByt
             </div>
             {content && (
               <>
-                <OpenInAppButton item={item} loadBytes={() => bytesFromObjectUrl(content.url)} />
+                <OpenInAppButton item={item} loadBytes={async () => content.blob} />
                 <a
                   href={content.url}
                   download={item.title}

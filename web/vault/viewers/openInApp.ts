@@ -4,12 +4,6 @@ import { invokeNative } from "../../platform/shell/native";
 
 export const OPEN_IN_APP_FAILED_TEXT = "Could not open this file in another application.";
 
-/** Reads bytes back from an object URL the surface made (the viewer, the no-preview card). */
-export async function bytesFromObjectUrl(url: string): Promise<Blob> {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`Couldn't read the file (${response.status})`);
-  return response.blob();
-}
 
 export async function openInApp(item: { id: string; title: string }, bytes: Blob): Promise<void> {
   const data = new Uint8Array(await bytes.arrayBuffer());

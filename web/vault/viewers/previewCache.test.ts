@@ -13,7 +13,7 @@ function harness() {
     (item) =>
       new Promise<PreviewContent>((resolve, reject) => {
         const url = `blob:test/${item.id}/${loads.length + 1}`;
-        loads.push({ item, url, finish: () => resolve({ url, mediaKind: "table", contentType: "text/csv", text: "a,b" }), fail: reject });
+        loads.push({ item, url, finish: () => resolve({ url, blob: new Blob(["a,b"]), mediaKind: "table", contentType: "text/csv", text: "a,b" }), fail: reject });
       }),
     (url) => freed.push(url),
   );

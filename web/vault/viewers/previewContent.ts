@@ -28,7 +28,7 @@ function errorText(error: unknown, fallback: string): string {
 /** The preview content of bytes already fetched. */
 export async function buildPreviewContent(item: ViewerItem, bytes: Blob, converters: HtmlConverters = workerConverters): Promise<PreviewContent> {
   const { mediaKind, contentType } = classifyContent(item, bytes.type);
-  const content: PreviewContent = { url: "", mediaKind, contentType };
+  const content: PreviewContent = { url: "", blob: bytes, mediaKind, contentType };
   if (mediaKind === "text" || mediaKind === "table") content.text = await bytes.text();
   // The DOCX renderer and the PDF reader take the bytes themselves (an object URL cannot be
   // fetched back under the window's content policy).
@@ -46,6 +46,7 @@ export async function buildPreviewContent(item: ViewerItem, bytes: Blob, convert
   }
   // Typed with the effective type, so that a PDF or picture served without one still plays or draws.
   const typed = bytes.type === contentType ? bytes : new Blob([bytes], { type: contentType });
+  content.blob = typed;
   content.url = URL.createObjectURL(typed);
   return content;
 }

@@ -106,7 +106,7 @@ export default function DocxPreview({ item, content, fitWidth = false }: DocxPre
     return () => observer.disconnect();
   }, [fitWidth]);
 
-  if (state.status === "failed") return <NoPreviewCard item={item} url={content.url} reason={state.reason} />;
+  if (state.status === "failed") return <NoPreviewCard item={item} content={content} reason={state.reason} />;
   const scale = fitWidth && paneWidth > 0 ? Math.min(1, paneWidth / pageWidth) : 1;
   const frameStyle = fitWidth ? { width: pageWidth, height: `${100 / scale}%`, transform: `scale(${scale})`, transformOrigin: "0 0" } : undefined;
   return (

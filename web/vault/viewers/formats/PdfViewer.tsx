@@ -28,7 +28,7 @@ export interface PdfViewerProps {
 
 export default function PdfViewer({ item, content }: PdfViewerProps) {
   const state = usePdfDocument(content.buffer);
-  if (state.status === "failed") return <NoPreviewCard item={item} url={content.url} reason={state.reason} />;
+  if (state.status === "failed") return <NoPreviewCard item={item} content={content} reason={state.reason} />;
   if (state.status === "loading")
     return <PreviewLoading />;
   return <PdfPages pdf={state.pdf} title={item.title} />;
