@@ -1,5 +1,7 @@
 #include "workflows/run_engine.h"
 
+#include <cstdio>
+
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 #include "workflows/suspend_form.h"
@@ -27,7 +29,12 @@ guint after(int delay_ms, TimerData* data) {
       G_PRIORITY_DEFAULT, static_cast<guint>(delay_ms),
       [](gpointer p) -> gboolean {
         auto* d = static_cast<TimerData*>(p);
-        d->fire(*d->engine, d->run_id, d->step_id);
+        // An exception must never unwind into GLib: it would end the service.
+        try {
+          d->fire(*d->engine, d->run_id, d->step_id);
+        } catch (const std::exception& error) {
+          std::fprintf(stderr, "workflow run %s: %s\n", d->run_id.c_str(), error.what());
+        }
         return G_SOURCE_REMOVE;
       },
       data, [](gpointer p) { delete static_cast<TimerData*>(p); });
