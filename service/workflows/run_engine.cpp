@@ -63,11 +63,8 @@ struct RunEngine::ActiveRun {
   }
 };
 
-RunEngine::RunEngine(storage::Database& db, WorkflowStore& workflows, RunStore& runs, vault::Vault& vault,
-                     const WorkflowOptions& options)
-    : db_(db),
-      workflows_(workflows),
-      runs_(runs),
+RunEngine::RunEngine(storage::Database& db, RunStore& runs, vault::Vault& vault, const WorkflowOptions& options)
+    : runs_(runs),
       vault_(vault),
       options_(options),
       steps_(db),
@@ -326,7 +323,7 @@ void RunEngine::fail_run(WorkflowRun& run, const std::string& error) {
   emit(run, "run-failed", std::nullopt, {{"error", error}});
 }
 
-void RunEngine::cancel(const Owner& owner, const WorkflowRun& found) {
+void RunEngine::cancel(const WorkflowRun& found) {
   if (is_terminal_run_status(found.status))
     throw conflict("This run has already " + std::string(found.status == "canceled" ? "been canceled." : "finished, so it cannot be canceled."));
   stop(found.id);
@@ -340,7 +337,6 @@ void RunEngine::cancel(const Owner& owner, const WorkflowRun& found) {
   }
   run.status = "canceled";
   run.ended_at = now;
-  (void)owner;
   emit(run, "canceled", std::nullopt, nlohmann::json::object());
 }
 
