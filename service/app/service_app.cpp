@@ -115,9 +115,9 @@ struct ServiceApp::Parts {
                                    return agent_configuration.for_turn(profile_id);
                                  }},
         options.agent, o.dev);
-    run_engine = std::make_unique<workflows::RunEngine>(db, workflow_store, run_store, *vault, options.workflows);
+    run_engine = std::make_unique<workflows::RunEngine>(db, run_store, *vault, options.workflows);
     run_engine->settle_interrupted_runs();
-    triggers = std::make_unique<workflows::TriggerScheduler>(workflow_store, *run_engine);
+    triggers = std::make_unique<workflows::TriggerScheduler>(db, workflow_store, *run_engine);
     context = std::make_unique<ServiceContext>(ServiceContext{.options = options,
                                                               .db = db,
                                                               .users = users,

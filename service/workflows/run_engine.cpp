@@ -1,5 +1,7 @@
 #include "workflows/run_engine.h"
 
+#include <cstdio>
+
 #include "http/http_error.h"
 #include "storage/timestamps.h"
 #include "workflows/suspend_form.h"
@@ -27,7 +29,12 @@ guint after(int delay_ms, TimerData* data) {
       G_PRIORITY_DEFAULT, static_cast<guint>(delay_ms),
       [](gpointer p) -> gboolean {
         auto* d = static_cast<TimerData*>(p);
-        d->fire(*d->engine, d->run_id, d->step_id);
+        // An exception must never unwind into GLib: it would end the service.
+        try {
+          d->fire(*d->engine, d->run_id, d->step_id);
+        } catch (const std::exception& error) {
+          std::fprintf(stderr, "workflow run %s: %s\n", d->run_id.c_str(), error.what());
+        }
         return G_SOURCE_REMOVE;
       },
       data, [](gpointer p) { delete static_cast<TimerData*>(p); });
@@ -56,11 +63,8 @@ struct RunEngine::ActiveRun {
   }
 };
 
-RunEngine::RunEngine(storage::Database& db, WorkflowStore& workflows, RunStore& runs, vault::Vault& vault,
-                     const WorkflowOptions& options)
-    : db_(db),
-      workflows_(workflows),
-      runs_(runs),
+RunEngine::RunEngine(storage::Database& db, RunStore& runs, vault::Vault& vault, const WorkflowOptions& options)
+    : runs_(runs),
       vault_(vault),
       options_(options),
       steps_(db),
@@ -319,7 +323,7 @@ void RunEngine::fail_run(WorkflowRun& run, const std::string& error) {
   emit(run, "run-failed", std::nullopt, {{"error", error}});
 }
 
-void RunEngine::cancel(const Owner& owner, const WorkflowRun& found) {
+void RunEngine::cancel(const WorkflowRun& found) {
   if (is_terminal_run_status(found.status))
     throw conflict("This run has already " + std::string(found.status == "canceled" ? "been canceled." : "finished, so it cannot be canceled."));
   stop(found.id);
@@ -333,7 +337,6 @@ void RunEngine::cancel(const Owner& owner, const WorkflowRun& found) {
   }
   run.status = "canceled";
   run.ended_at = now;
-  (void)owner;
   emit(run, "canceled", std::nullopt, nlohmann::json::object());
 }
 

@@ -25,8 +25,7 @@ namespace velto::workflows {
 
 class RunEngine {
  public:
-  RunEngine(storage::Database& db, WorkflowStore& workflows, RunStore& runs, vault::Vault& vault,
-            const WorkflowOptions& options);
+  RunEngine(storage::Database& db, RunStore& runs, vault::Vault& vault, const WorkflowOptions& options);
   ~RunEngine();
   RunEngine(const RunEngine&) = delete;
   RunEngine& operator=(const RunEngine&) = delete;
@@ -35,7 +34,7 @@ class RunEngine {
   WorkflowRun start(const Owner& owner, const Workflow& workflow, const std::string& trigger, nlohmann::json input);
   // The changes people ask for. Each throws an HttpError (409 and a sentence) when the run is
   // not in a state that allows it, before anything changes.
-  void cancel(const Owner& owner, const WorkflowRun& run);
+  void cancel(const WorkflowRun& run);
   void resume(const Owner& owner, const WorkflowRun& run, const std::string& step, const nlohmann::json& resume_data);
   void retry_step(const Owner& owner, const WorkflowRun& run, const std::string& step_id);
   WorkflowRun run_from(const Owner& owner, const WorkflowRun& run, const std::string& step_id);
@@ -71,8 +70,6 @@ class RunEngine {
   std::optional<WorkflowRun> load(const std::string& run_id);
   ActiveRun& active(const std::string& run_id, const Owner& owner);
 
-  storage::Database& db_;
-  WorkflowStore& workflows_;
   RunStore& runs_;
   vault::Vault& vault_;
   const WorkflowOptions& options_;

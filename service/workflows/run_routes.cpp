@@ -116,7 +116,7 @@ void register_run_routes(http::Router& router, WorkflowStore& workflows, RunStor
   });
   router.add("POST", "/v1/agent/runs/:id/cancel", [&runs, &engine](http::Request& request) {
     const WorkflowRun run = owned_run(runs, request);
-    engine.cancel(*request.access, run);
+    engine.cancel(run);
     return http::Response::envelope(run_json(*runs.find(*request.access, run.id)));
   });
   router.add("POST", "/v1/agent/runs/:id/resume", [&runs, &engine](http::Request& request) {

@@ -27,9 +27,16 @@ std::optional<NextRun> next_scheduled_run(const Workflow& workflow, std::int64_t
   return next;
 }
 
-TriggerScheduler::TriggerScheduler(WorkflowStore& workflows, RunEngine& engine) : workflows_(workflows), engine_(engine) {
+TriggerScheduler::TriggerScheduler(storage::Database& db, WorkflowStore& workflows, RunEngine& engine)
+    : workflows_(workflows), engine_(engine), events_(db) {
   timer_ = g_timeout_add(kTickMs, [](gpointer self) -> gboolean {
-    static_cast<TriggerScheduler*>(self)->fire_due();
+    // An exception must never unwind into GLib: it would end the service.
+    try {
+      static_cast<TriggerScheduler*>(self)->fire_due();
+      static_cast<TriggerScheduler*>(self)->fire_events();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "workflow triggers: %s\n", error.what());
+    }
     return G_SOURCE_CONTINUE;
   }, this);
 }
@@ -57,6 +64,19 @@ std::vector<std::string> TriggerScheduler::fire_due() {
       std::fprintf(stderr, "scheduled run of workflow %s not started: %s\n", workflow.id.c_str(), error.what());
     }
     reschedule(owner, workflow);  // from now: times missed meanwhile are not made up one by one
+  }
+  return started;
+}
+
+std::vector<std::string> TriggerScheduler::fire_events() {
+  std::vector<std::string> started;
+  for (const ServiceEvent& event : events_.since_last()) {
+    WorkflowQuery everything;
+    everything.limit = 1000;
+    for (const Workflow& workflow : workflows_.list(event.owner, everything)) {
+      if (!workflow.is_active || !starts_on(workflow, event)) continue;
+      started.push_back(engine_.start(event.owner, workflow, "event", event.data).id);
+    }
   }
   return started;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Fires the cron triggers of active workflows. Each workflow keeps the next time its schedule
+// Fires the cron and event triggers of active workflows. Each workflow keeps the next time its schedule
 // names (its `next_run`, shown as "Next run"); once a second the scheduler starts a run of
 // every workflow whose time has come and works out the next one. Times missed while the
 // service was stopped fire once at start, not once per missed time.
+//
+// Each tick it also starts the active workflows whose event triggers match what happened in
+// the service since the last tick (service_events.h).
 //
 // Under --dev the scheduler's clock can be moved ahead, so tests see a schedule fire without
 // waiting for it.
@@ -14,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "storage/database.h"
 #include "workflows/run_engine.h"
+#include "workflows/service_events.h"
 #include "workflows/workflow_store.h"
 
 namespace velto::workflows {
@@ -25,7 +30,7 @@ std::optional<NextRun> next_scheduled_run(const Workflow& workflow, std::int64_t
 
 class TriggerScheduler {
  public:
-  TriggerScheduler(WorkflowStore& workflows, RunEngine& engine);
+  TriggerScheduler(storage::Database& db, WorkflowStore& workflows, RunEngine& engine);
   ~TriggerScheduler();
   TriggerScheduler(const TriggerScheduler&) = delete;
   TriggerScheduler& operator=(const TriggerScheduler&) = delete;
@@ -35,12 +40,15 @@ class TriggerScheduler {
   void reschedule(const Owner& owner, const Workflow& workflow);
   // Starts a run of every workflow that is due; returns their ids.
   std::vector<std::string> fire_due();
+  // Starts a run of every active workflow an event since the last call starts on.
+  std::vector<std::string> fire_events();
   // --dev: moves the clock ahead and fires what became due.
   std::vector<std::string> advance(std::int64_t ms);
 
  private:
   WorkflowStore& workflows_;
   RunEngine& engine_;
+  ServiceEventWatch events_;
   std::int64_t offset_ms_ = 0;
   guint timer_ = 0;
 };

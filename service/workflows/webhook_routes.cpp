@@ -24,11 +24,8 @@ bool listens_at(const Workflow& workflow, const std::string& path) {
 // What the caller sent, as the run's input: JSON when it is JSON, else the text.
 nlohmann::json body_of(const http::Request& request) {
   if (request.body.empty()) return nullptr;
-  try {
-    return http::parse_json_text(request.body);
-  } catch (const std::exception&) {
-    return request.body;
-  }
+  nlohmann::json parsed = http::parse_json_text(request.body);
+  return parsed.is_discarded() ? nlohmann::json(request.body) : parsed;
 }
 
 }  // namespace

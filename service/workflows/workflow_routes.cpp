@@ -5,6 +5,7 @@
 #include "http/paging.h"
 #include "http/search_query.h"
 #include "workflows/owned_records.h"
+#include "workflows/pack_import_route.h"
 #include "workflows/page_source_routes.h"
 #include "workflows/run_routes.h"
 #include "workflows/webhook_routes.h"
@@ -50,6 +51,7 @@ void register_workflow_routes(http::Router& router, app::ServiceContext& context
   // otherwise take them (the router refuses the other order).
   register_page_source_routes(router, workflows);
   register_trigger_event_route(router);
+  register_pack_import_route(router, workflows, context.triggers);
   router.add("GET", "/v1/agent/workflows",
              [&workflows](http::Request& request) { return list_workflows(workflows, request); });
   router.add("GET", "/v1/agent/workflows/:id", [&workflows](http::Request& request) {

@@ -126,11 +126,12 @@ std::optional<Workflow> WorkflowStore::find(const Owner& owner, const std::strin
 bool WorkflowStore::update(const Owner& owner, const Workflow& w) {
   auto update = db_.prepare(
       "UPDATE workflows SET slug = ?, label = ?, description = ?, instructions = ?, triggers = ?, steps = ?,"
-      " settings = ?, setting_values = ?, needs_connections = ?, credentials = ?, tags = ?, updated_at = ?"
+      " settings = ?, setting_values = ?, needs_connections = ?, credentials = ?, tags = ?, ui = ?, updated_at = ?"
       " WHERE id = ? AND user_id = ? AND profile_id = ?");
   update.bind_all(w.slug, w.label, w.description, w.instructions, w.triggers.dump(), w.steps.dump(),
                   w.settings.dump(), w.setting_values.dump(), w.needs_connections.dump(), w.credentials.dump(),
-                  w.tags.dump(), storage::now_ms(), w.id, owner.user_id, owner.profile_id);
+                  w.tags.dump(), storage::json_text_or_null(w.ui), storage::now_ms(), w.id, owner.user_id,
+                  owner.profile_id);
   update.run();
   return db_.changes() > 0;
 }

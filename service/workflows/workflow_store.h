@@ -35,7 +35,7 @@ class WorkflowStore {
   std::vector<Workflow> list_serving_pages(const Owner& owner);
   std::optional<Workflow> find(const Owner& owner, const std::string& id);
   // Writes the fields a user or a pack may change (label, texts, triggers, steps, settings,
-  // setup slots, tags). False when the owner has no such workflow.
+  // setup slots, tags, pages). False when the owner has no such workflow.
   bool update(const Owner& owner, const Workflow& workflow);
   bool set_active(const Owner& owner, const std::string& id, bool active);
   // Its runs go with it.

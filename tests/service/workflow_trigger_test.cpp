@@ -5,6 +5,8 @@
 #include <date/date.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include "workflow_test_support.h"
@@ -145,6 +147,59 @@ TEST(WorkflowTriggers, AWebhookStartsARunOnlyWithItsSecret) {
   EXPECT_EQ(call(base + "new-invoice", {{"X-Velto-Webhook-Secret", secret}}).status, 401) << "the old secret stops working";
   EXPECT_EQ(call(base + "new-invoice", {{"X-Velto-Webhook-Secret", fresh}}).status, 202);
   EXPECT_EQ(run_count(alice, id), 3u);
+}
+
+TEST(WorkflowTriggers, TheServicesOwnEventsStartTheWorkflowsWaitingForThem) {
+  ServiceProcess service(ServiceProcess::Config{.extra_args = {"--workflow-pacing-ms", "5"}});
+  const VaultUser alice = vault_user(service, "events@example.com");
+  const VaultUser alice_work = other_profile(alice, "Work");
+  const auto on = [&](const char* label, const char* source, const char* type, nlohmann::json filter, bool activate) {
+    nlohmann::json body = workflow_body(label);
+    nlohmann::json config = {{"source", source}, {"event_type", type}};
+    if (!filter.is_null()) config["filter"] = filter;
+    body["triggers"] = trigger("event", config);
+    const std::string id = create_workflow(alice, body);
+    if (activate) EXPECT_EQ(alice.call_json("POST", "/v1/agent/workflows/" + id + "/activate", nlohmann::json::object()).status, 200);
+    return id;
+  };
+  const std::string files = on("New files", "vault", "item.added", {{"kind", "file"}}, true);
+  const std::string tasks = on("Task watch", "tasks", "task.changed", nullptr, true);
+  const std::string chat = on("Chat watch", "chat", "message.received", nullptr, true);
+  const std::string paused = on("Paused", "vault", "item.added", nullptr, false);
+
+  const auto add_item = [](const VaultUser& user, const char* name, const char* kind) {
+    nlohmann::json payload = nlohmann::json::array();
+    for (unsigned char c : std::string("hello")) payload.push_back(static_cast<int>(c));
+    const Reply made = user.call_json("POST", "/v1/vault/items", {{"name", name}, {"kind", kind}, {"payload", payload}});
+    EXPECT_EQ(made.status, 201) << made.body;
+    return made.json()["data"].value("id", "");
+  };
+  add_item(alice, "Just a note", "note");  // the filter wants files
+  add_item(alice_work, "other-profile.txt", "file");  // another profile's Vault
+  const std::string item = add_item(alice, "plan.txt", "file");
+  EXPECT_EQ(alice.call_json("POST", "/v1/agent/tasks", {{"title", "Call the bank"}}).status, 201);
+  const Reply said = post_json(service.api() + "/dev/seed/agent/sessions/home/messages",
+                               {{"messages", {{{"role", "user"}, {"content", "hello there"}}}}}, bearer(alice.token));
+  EXPECT_EQ(said.status, 201) << said.body;
+
+  EXPECT_TRUE(eventually([&] { return run_count(alice, files) >= 1 && run_count(alice, tasks) >= 1 && run_count(alice, chat) >= 1; }, 250));
+  usleep(1500 * 1000);  // a tick more: nothing else may fire
+  EXPECT_EQ(run_count(alice, files), 1u) << "only the file, only in this profile";
+  EXPECT_EQ(run_count(alice, tasks), 1u);
+  EXPECT_EQ(run_count(alice, chat), 1u);
+  EXPECT_EQ(run_count(alice, paused), 0u) << "a paused workflow starts on nothing";
+
+  const auto input_of = [&](const std::string& workflow_id) {
+    const nlohmann::json runs = alice.get("/v1/agent/workflows/" + workflow_id + "/runs").json()["data"]["runs"];
+    const nlohmann::json detail = wait_for_run(alice, runs[0]["id"], "success,failed");
+    EXPECT_EQ(detail["run"]["trigger"], "event");
+    return step_of(detail, "agent1")["input"];
+  };
+  EXPECT_EQ(input_of(files), (nlohmann::json{{"item_id", item}, {"name", "plan.txt"}, {"kind", "file"}}));
+  EXPECT_EQ(input_of(tasks)["title"], "Call the bank");
+  EXPECT_EQ(input_of(tasks)["state"], "open");
+  EXPECT_EQ(input_of(chat)["content"], "hello there");
+  EXPECT_EQ(input_of(chat)["session_id"], "home");
 }
 
 }  // namespace
