@@ -21,7 +21,6 @@ constexpr std::size_t kReasonMax = 2000;
 constexpr std::size_t kMessageMax = 10000;
 constexpr std::size_t kFilesMax = 20;
 constexpr std::size_t kStepsMax = 200;
-constexpr std::int64_t kAmountMax = 10'000'000;
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 http::HttpError bad(const std::string& message) { return http::bad_request(message); }
@@ -223,9 +222,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
       update("edited", "due date");
     });
   } else if (action == "edit_amount") {
-    const json amount = object_field(body, "fields").value("amount", json());
-    if (!amount.is_number_integer() || amount.get<long long>() < 1 || amount.get<long long>() > kAmountMax)
-      throw bad("Enter a whole amount.");
+    const std::int64_t amount = amount_field(object_field(body, "fields").value("amount", json()));
     json question = target.tree().question;
     for (json& field : question)
       if (field.value("type", "") == "payment") field["amount"] = amount;

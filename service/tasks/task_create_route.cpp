@@ -13,7 +13,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kStepsMax = 50;
-constexpr std::int64_t kAmountMax = 10'000'000;
 
 std::string account_id(const json& value, const char* what) {
   if (!value.is_string() || !crypto::is_ulid(value.get<std::string>()))
@@ -36,9 +35,7 @@ json payment_question(const json& questions) {
   const json& q = questions[0];
   if (q.value("kind", json()) != "payment") throw http::bad_request("A step can ask only a payment.");
   const std::string label = title_field(q.value("question", json()), "The payment question");
-  const json amount = q.value("amount", json());
-  if (!amount.is_number_integer() || amount.get<long long>() < 1 || amount.get<long long>() > kAmountMax)
-    throw http::bad_request("Enter a whole amount.");
+  const std::int64_t amount = amount_field(q.value("amount", json()));
   return json::array({{{"key", "payment"}, {"type", "payment"}, {"label", label}, {"amount", amount}, {"required", true}}});
 }
 

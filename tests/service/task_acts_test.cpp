@@ -229,6 +229,40 @@ TEST_F(TaskActs, BadInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(list("?tab=all")["total"], total);
 }
 
+TEST_F(TaskActs, PaymentStepsAskAWholeAmountWithinTheLimit) {
+  const json usage = call("GET", "/usage").json()["data"];
+  const std::int64_t limit = usage["credits"]["payment_step_max_inr"];
+  ASSERT_GE(limit, 1);
+  const std::string job = made({{"title", "Pay the painter"}})["id"];
+  auto step = [&](const json& amount) {
+    return call("POST", "/tasks", {{"title", "Pay"}, {"parent", job},
+                                   {"questions", {{{"question", "Pay"}, {"kind", "payment"}, {"amount", amount}}}}});
+  };
+  const struct Case {
+    json amount;
+    int status;
+    std::string message;
+  } cases[] = {
+      {limit, 201, ""},
+      {1, 201, ""},
+      {limit + 1, 400, "Enter a whole amount up to ₹" + std::to_string(limit) + "."},
+      {0, 400, "Enter a whole amount."},
+      {12.5, 400, "Enter a whole amount."},
+      {"500", 400, "Enter a whole amount."},
+  };
+  for (const Case& c : cases) {
+    Reply reply = step(c.amount);
+    EXPECT_EQ(reply.status, c.status) << c.amount.dump();
+    if (!c.message.empty()) {
+      EXPECT_EQ(reply.json()["error"]["message"], c.message) << c.amount.dump();
+    }
+  }
+  const json steps = read(job)["steps"];
+  ASSERT_EQ(steps.size(), 2u) << "refused steps are not stored";
+  EXPECT_EQ(act(job, {{"action", "edit_amount"}, {"task", steps[1]["id"]}, {"fields", {{"amount", limit + 1}}}}).status, 400);
+  EXPECT_EQ(read(job)["steps"], steps);
+}
+
 TEST_F(TaskActs, SearchMatchesWildcardsAndQuotesAsThemselves) {
   for (const char* title : {"Paid 100% of rent", "file_name tidy", "O'Brien's \"quote\"", "Plain chore"})
     made({{"title", std::string("Zq ") + title}});
