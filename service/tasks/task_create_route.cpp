@@ -1,5 +1,7 @@
 #include "tasks/task_create_route.h"
 
+#include <algorithm>
+
 #include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
