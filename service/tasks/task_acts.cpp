@@ -94,8 +94,8 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
     t.finished_at = now;
     tasks_.save(t);
   };
-  // A repeating task that is done makes its next one: the same task and steps, open, due one
-  // period later, on the same board and shared with the same people.
+  // A repeating task that is done makes its next one: the same task and steps (asking the same
+  // questions), open, due one period later, on the same board and shared with the same people.
   auto repeat = [&]() {
     if (task.repeat.is_null()) return;
     const std::function<void(const TaskTree&, const std::optional<std::string>&)> copy =
@@ -107,6 +107,14 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
           next.created_at = 0;
           if (from.task.id == task.id) next.due_at = next_due(task.due_at.value_or(now), task.repeat);
           const Task made = tasks_.add(holder, next);
+          if (!from.question.is_null()) {  // a payment asked each time is asked again
+            Line question;
+            question.task_id = made.id;
+            question.kind = "question";
+            question.by = from.task.creator;
+            question.fields = from.question;
+            tasks_.add_line(std::move(question));
+          }
           if (!parent)
             for (const Share& share : tasks_.shares(root_id)) tasks_.share(made.id, share);
           for (const TaskTree& step : from.steps)

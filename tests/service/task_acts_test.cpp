@@ -127,6 +127,23 @@ TEST_F(TaskActs, ARepeatingTaskDoneMakesTheNextOne) {
     EXPECT_EQ(open[0]["steps"][0]["state"], "open");
     EXPECT_EQ(read(id)["state"], "done");
   }
+  // A monthly bill asks its payment again, unpaid.
+  const std::string rent = made({{"title", "Monthly rent"}, {"due_at", jan31}})["id"];
+  ASSERT_EQ(call("POST", "/tasks", {{"title", "Pay rent"}, {"parent", rent},
+                                    {"questions", {{{"question", "Pay rent"}, {"kind", "payment"}, {"amount", 900}}}}}).status, 201);
+  act(rent, {{"action", "edit_due_date"}, {"fields", {{"repeat", {{"every_months", 1}}}}}});
+  const std::string pay = read(rent)["steps"][0]["id"];
+  ASSERT_EQ(act(rent, {{"action", "answer_a_step"}, {"task", pay}, {"answer", {{"version", 1}, {"fields", {{"payment", true}}}}}}).status, 200);
+  ASSERT_EQ(act(rent, {{"action", "mark_task_done"}}).status, 200);
+  const json next = list("?search=Monthly%20rent")["items"];
+  ASSERT_EQ(next.size(), 1u);
+  const json next_pay = next[0]["steps"][0];
+  EXPECT_EQ(next_pay["state"], "open");
+  json done_entry;
+  for (const json& entry : next_pay["may"])
+    if (entry["action"] == "mark_step_done") done_entry = entry;
+  EXPECT_EQ(done_entry["because"], json({"Payment"})) << "unpaid again";
+
   // A dismissed repeating task does not come back.
   const std::string once = made({{"title", "Skip this one"}, {"due_at", jan31}})["id"];
   act(once, {{"action", "edit_due_date"}, {"fields", {{"repeat", {{"every_days", 7}}}}}});
