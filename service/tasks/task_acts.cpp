@@ -107,14 +107,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
           next.created_at = 0;
           if (from.task.id == task.id) next.due_at = next_due(task.due_at.value_or(now), task.repeat);
           const Task made = tasks_.add(holder, next);
-          if (!from.question.is_null()) {  // a payment asked each time is asked again
-            Line question;
-            question.task_id = made.id;
-            question.kind = "question";
-            question.by = from.task.creator;
-            question.fields = from.question;
-            tasks_.add_line(std::move(question));
-          }
+          if (!from.question.is_null()) tasks_.ask(made.id, from.task.creator, from.question);
           if (!parent)
             for (const Share& share : tasks_.shares(root_id)) tasks_.share(made.id, share);
           for (const TaskTree& step : from.steps)

@@ -110,14 +110,7 @@ json make_step(TaskStore& tasks, const TaskPeople& people, const Owner& caller, 
     stored = tasks.add(parent.holder(), std::move(draft.task));
     order.insert(at, stored.id);
     tasks.place_steps(parent_id, order);
-    if (!draft.question.is_null()) {
-      Line question;
-      question.task_id = stored.id;
-      question.kind = "question";
-      question.by = people.person(caller.user_id);
-      question.fields = draft.question;
-      tasks.add_line(question);
-    }
+    if (!draft.question.is_null()) tasks.ask(stored.id, people.person(caller.user_id), draft.question);
   });
   const std::optional<TaskTree> job = tasks.find_job(caller, stored.id, false);
   return task_json_in(*job, stored.id, viewer);

@@ -355,6 +355,15 @@ Line TaskStore::add_line(Line line) {
   return line;
 }
 
+void TaskStore::ask(const std::string& task_id, const Person& by, const nlohmann::json& fields) {
+  Line question;
+  question.task_id = task_id;
+  question.kind = "question";
+  question.by = by;
+  question.fields = fields;
+  add_line(std::move(question));
+}
+
 void TaskStore::set_question(const std::string& task_id, const nlohmann::json& fields) {
   db_.prepare(
          "UPDATE task_lines SET fields = ?1 WHERE rowid = (SELECT rowid FROM task_lines WHERE task_id = ?2"

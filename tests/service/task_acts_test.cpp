@@ -246,6 +246,40 @@ TEST_F(TaskActs, BadInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(list("?tab=all")["total"], total);
 }
 
+TEST_F(TaskActs, AQuestionIsAnsweredOnceWithItsRequiredFields) {
+  const json fields = json::parse(R"([{"key":"city","type":"string","label":"City","required":true},
+                                      {"key":"note","type":"text","label":"Note"}])");
+  const std::string id = seed(*service, "tasks", {{"tasks", {{{"title", "Pick a venue"}, {"question", fields}}}}}, owner)[0]["id"];
+  auto may_answer = [&] {
+    const json task = read(id);
+    for (const json& entry : task["may"])
+      if (entry["action"] == "answer_a_step") return entry["allowed"].get<bool>();
+    return false;
+  };
+  EXPECT_TRUE(may_answer());
+  const struct Case {
+    json answer;
+    int status;
+  } cases[] = {
+      {{{"version", 1}, {"fields", {{"note", "soon"}}}}, 400},  // City is required
+      {{{"version", 1}, {"fields", {{"city", "   "}}}}, 400},
+      {{{"version", 1}, {"fields", "Lisbon"}}, 400},
+      {{{"fields", {{"city", "Lisbon"}}}}, 400},
+      {{{"version", 1}, {"fields", {{"city", "Lisbon"}}}, {"message", 5}}, 400},
+      {{{"version", 1}, {"fields", {{"city", "Lisbon"}}}}, 200},
+      {{{"version", 1}, {"fields", {{"city", "Porto"}}}}, 403},  // answered already
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(act(id, {{"action", "answer_a_step"}, {"answer", c.answer}}).status, c.status) << c.answer.dump();
+  EXPECT_FALSE(may_answer());
+  json answers = json::array();
+  const json answered = read(id);
+  for (const json& line : answered["conversation"])
+    if (line["kind"] == "answer") answers.push_back(line["value"]["fields"]);
+  EXPECT_EQ(answers, json::array({{{"city", "Lisbon"}}}));
+  EXPECT_EQ(answered["state"], "open") << "only a payment finishes the step it asks on";
+}
+
 TEST_F(TaskActs, PaymentStepsAskAWholeAmountWithinTheLimit) {
   const json usage = call("GET", "/usage").json()["data"];
   const std::int64_t limit = usage["credits"]["payment_step_max_inr"];
