@@ -21,7 +21,6 @@ constexpr std::size_t kReasonMax = 2000;
 constexpr std::size_t kMessageMax = 10000;
 constexpr std::size_t kFilesMax = 20;
 constexpr std::size_t kStepsMax = 200;
-constexpr std::int64_t kAmountMax = 10'000'000;
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 http::HttpError bad(const std::string& message) { return http::bad_request(message); }
@@ -95,8 +94,8 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
     t.finished_at = now;
     tasks_.save(t);
   };
-  // A repeating task that is done makes its next one: the same task and steps, open, due one
-  // period later, on the same board and shared with the same people.
+  // A repeating task that is done makes its next one: the same task and steps (asking the same
+  // questions), open, due one period later, on the same board and shared with the same people.
   auto repeat = [&]() {
     if (task.repeat.is_null()) return;
     const std::function<void(const TaskTree&, const std::optional<std::string>&)> copy =
@@ -108,6 +107,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
           next.created_at = 0;
           if (from.task.id == task.id) next.due_at = next_due(task.due_at.value_or(now), task.repeat);
           const Task made = tasks_.add(holder, next);
+          if (!from.question.is_null()) tasks_.ask(made.id, from.task.creator, from.question);
           if (!parent)
             for (const Share& share : tasks_.shares(root_id)) tasks_.share(made.id, share);
           for (const TaskTree& step : from.steps)
@@ -223,9 +223,7 @@ json TaskActs::act(const Viewer& viewer, const std::string& job_id, const json& 
       update("edited", "due date");
     });
   } else if (action == "edit_amount") {
-    const json amount = object_field(body, "fields").value("amount", json());
-    if (!amount.is_number_integer() || amount.get<long long>() < 1 || amount.get<long long>() > kAmountMax)
-      throw bad("Enter a whole amount.");
+    const std::int64_t amount = amount_field(object_field(body, "fields").value("amount", json()));
     json question = target.tree().question;
     for (json& field : question)
       if (field.value("type", "") == "payment") field["amount"] = amount;

@@ -1,5 +1,7 @@
 #include "tasks/task_create_route.h"
 
+#include <algorithm>
+
 #include "crypto/ulid.h"
 #include "http/http_error.h"
 #include "http/json_body.h"
@@ -13,7 +15,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kStepsMax = 50;
-constexpr std::int64_t kAmountMax = 10'000'000;
 
 std::string account_id(const json& value, const char* what) {
   if (!value.is_string() || !crypto::is_ulid(value.get<std::string>()))
@@ -36,9 +37,7 @@ json payment_question(const json& questions) {
   const json& q = questions[0];
   if (q.value("kind", json()) != "payment") throw http::bad_request("A step can ask only a payment.");
   const std::string label = title_field(q.value("question", json()), "The payment question");
-  const json amount = q.value("amount", json());
-  if (!amount.is_number_integer() || amount.get<long long>() < 1 || amount.get<long long>() > kAmountMax)
-    throw http::bad_request("Enter a whole amount.");
+  const std::int64_t amount = amount_field(q.value("amount", json()));
   return json::array({{{"key", "payment"}, {"type", "payment"}, {"label", label}, {"amount", amount}, {"required", true}}});
 }
 
@@ -111,14 +110,7 @@ json make_step(TaskStore& tasks, const TaskPeople& people, const Owner& caller, 
     stored = tasks.add(parent.holder(), std::move(draft.task));
     order.insert(at, stored.id);
     tasks.place_steps(parent_id, order);
-    if (!draft.question.is_null()) {
-      Line question;
-      question.task_id = stored.id;
-      question.kind = "question";
-      question.by = people.person(caller.user_id);
-      question.fields = draft.question;
-      tasks.add_line(question);
-    }
+    if (!draft.question.is_null()) tasks.ask(stored.id, people.person(caller.user_id), draft.question);
   });
   const std::optional<TaskTree> job = tasks.find_job(caller, stored.id, false);
   return task_json_in(*job, stored.id, viewer);

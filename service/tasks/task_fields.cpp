@@ -57,6 +57,13 @@ json repeat_field(const json& value) {
   throw http::bad_request("Repeat must be null, every_days or every_months with a whole number from 1.");
 }
 
+std::int64_t amount_field(const json& value) {
+  if (!value.is_number_integer() || value.get<long long>() < 1) throw http::bad_request("Enter a whole amount.");
+  if (value.get<long long>() > kPaymentStepMaxInr)
+    throw http::bad_request("Enter a whole amount up to ₹" + std::to_string(kPaymentStepMaxInr) + ".");
+  return value.get<std::int64_t>();
+}
+
 bool is_slug(const std::string& text) {
   return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

@@ -23,6 +23,11 @@ std::optional<std::string> category_field(const nlohmann::json& value);
 // null, { every_days: n } or { every_months: n } with n a whole number from 1.
 nlohmann::json repeat_field(const nlohmann::json& value);
 
+// The largest payment a step may ask, in whole rupees; the usage summary tells the board.
+inline constexpr std::int64_t kPaymentStepMaxInr = 100000;
+// A payment step's amount: a whole number of rupees from 1 to the limit.
+std::int64_t amount_field(const nlohmann::json& value);
+
 bool is_slug(const std::string& text);
 
 }  // namespace velto::tasks

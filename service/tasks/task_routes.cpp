@@ -121,6 +121,10 @@ void register_task_routes(http::Router& router, app::ServiceContext& context) {
   const TaskPeople people(context.contacts, context.profiles, context.users);
   register_category_routes(router, context.db);
   register_task_create_route(router, tasks, people);
+  // The usage summary, as far as the board needs it: the payment limit of a step.
+  router.add("GET", "/v1/agent/usage", [](http::Request&) {
+    return http::Response::envelope({{"credits", {{"payment_step_max_inr", kPaymentStepMaxInr}}}});
+  });
   router.add("GET", "/v1/agent/tasks", [&tasks](http::Request& request) { return list_tasks(tasks, request); });
   router.add("GET", "/v1/agent/tasks/:id", [&tasks](http::Request& request) { return read_task(tasks, request); });
   // The agent works on what it is given with the same acts (never handing anything on, so its

@@ -76,14 +76,7 @@ void check_waits(TaskStore& tasks, const Owner& owner, const TaskDraft& draft) {
 
 nlohmann::json store(TaskStore& tasks, const Owner& owner, TaskDraft& draft) {
   Task stored = tasks.add(owner, std::move(draft.task), draft.waiting_on);
-  if (!draft.question.is_null()) {
-    Line question;
-    question.task_id = stored.id;
-    question.kind = "question";
-    question.by = stored.creator;
-    question.fields = draft.question;
-    tasks.add_line(question);
-  }
+  if (!draft.question.is_null()) tasks.ask(stored.id, stored.creator, draft.question);
   for (TaskDraft& step : draft.steps) {
     step.task.parent_id = stored.id;
     store(tasks, owner, step);

@@ -22,11 +22,15 @@ constexpr const char* kColumns =
 constexpr std::int64_t kLinesRead = 200;
 
 // The top-level tasks a viewer (?1 user, ?2 profile) holds or that are shared with that
-// profile (only top-level tasks are shared). Written as one list of ids so the query reads the
-// viewer's rows through their indexes instead of every account's tasks.
+// profile (only top-level tasks are shared) by an owner still connected with them: a
+// connection that ends takes the owner's tasks off the other board with it. Written as one
+// list of ids so the query reads the viewer's rows through their indexes instead of every
+// account's tasks.
 const std::string kVisible =
     "t.id IN (SELECT o.id FROM tasks o WHERE o.user_id = ?1 AND o.profile_id = ?2 AND o.parent_id IS NULL"
-    " UNION ALL SELECT s.task_id FROM task_shares s WHERE s.user_id = ?1 AND s.profile_id = ?2)";
+    " UNION ALL SELECT s.task_id FROM task_shares s JOIN tasks h ON h.id = s.task_id"
+    " JOIN contacts c ON c.user_id = h.user_id AND c.profile_id = h.profile_id AND c.velto_user_id = s.user_id"
+    " AND c.relationship = 'connected' WHERE s.user_id = ?1 AND s.profile_id = ?2)";
 
 const std::string kOpen = std::string("t.state NOT IN ") + kFinishedStatesSql;
 const std::string kHeldUp = std::string(
@@ -349,6 +353,15 @@ Line TaskStore::add_line(Line line) {
   insert.bind(12, line.at);
   insert.run();
   return line;
+}
+
+void TaskStore::ask(const std::string& task_id, const Person& by, const nlohmann::json& fields) {
+  Line question;
+  question.task_id = task_id;
+  question.kind = "question";
+  question.by = by;
+  question.fields = fields;
+  add_line(std::move(question));
 }
 
 void TaskStore::set_question(const std::string& task_id, const nlohmann::json& fields) {

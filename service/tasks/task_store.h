@@ -77,6 +77,8 @@ class TaskStore {
   void unshare(const std::string& root_id, const std::string& user_id);
 
   Line add_line(Line line);
+  // `by` asks a question on the task: a form of `fields` (a payment when one is of that type).
+  void ask(const std::string& task_id, const Person& by, const nlohmann::json& fields);
   // Changes the fields of the latest question `task_id` asks (a payment's amount, say).
   void set_question(const std::string& task_id, const nlohmann::json& fields);
 

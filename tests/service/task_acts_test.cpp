@@ -127,6 +127,23 @@ TEST_F(TaskActs, ARepeatingTaskDoneMakesTheNextOne) {
     EXPECT_EQ(open[0]["steps"][0]["state"], "open");
     EXPECT_EQ(read(id)["state"], "done");
   }
+  // A monthly bill asks its payment again, unpaid.
+  const std::string rent = made({{"title", "Monthly rent"}, {"due_at", jan31}})["id"];
+  ASSERT_EQ(call("POST", "/tasks", {{"title", "Pay rent"}, {"parent", rent},
+                                    {"questions", {{{"question", "Pay rent"}, {"kind", "payment"}, {"amount", 900}}}}}).status, 201);
+  act(rent, {{"action", "edit_due_date"}, {"fields", {{"repeat", {{"every_months", 1}}}}}});
+  const std::string pay = read(rent)["steps"][0]["id"];
+  ASSERT_EQ(act(rent, {{"action", "answer_a_step"}, {"task", pay}, {"answer", {{"version", 1}, {"fields", {{"payment", true}}}}}}).status, 200);
+  ASSERT_EQ(act(rent, {{"action", "mark_task_done"}}).status, 200);
+  const json next = list("?search=Monthly%20rent")["items"];
+  ASSERT_EQ(next.size(), 1u);
+  const json next_pay = next[0]["steps"][0];
+  EXPECT_EQ(next_pay["state"], "open");
+  json done_entry;
+  for (const json& entry : next_pay["may"])
+    if (entry["action"] == "mark_step_done") done_entry = entry;
+  EXPECT_EQ(done_entry["because"], json({"Payment"})) << "unpaid again";
+
   // A dismissed repeating task does not come back.
   const std::string once = made({{"title", "Skip this one"}, {"due_at", jan31}})["id"];
   act(once, {{"action", "edit_due_date"}, {"fields", {{"repeat", {{"every_days", 7}}}}}});
@@ -227,6 +244,74 @@ TEST_F(TaskActs, BadInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(call("POST", "/tasks", {{"title", "Misplaced"}, {"parent", id}, {"before", "01J00000000000000000000000"}}).status, 403)
       << "the job is dismissed";
   EXPECT_EQ(list("?tab=all")["total"], total);
+}
+
+TEST_F(TaskActs, AQuestionIsAnsweredOnceWithItsRequiredFields) {
+  const json fields = json::parse(R"([{"key":"city","type":"string","label":"City","required":true},
+                                      {"key":"note","type":"text","label":"Note"}])");
+  const std::string id = seed(*service, "tasks", {{"tasks", {{{"title", "Pick a venue"}, {"question", fields}}}}}, owner)[0]["id"];
+  auto may_answer = [&] {
+    const json task = read(id);
+    for (const json& entry : task["may"])
+      if (entry["action"] == "answer_a_step") return entry["allowed"].get<bool>();
+    return false;
+  };
+  EXPECT_TRUE(may_answer());
+  const struct Case {
+    json answer;
+    int status;
+  } cases[] = {
+      {{{"version", 1}, {"fields", {{"note", "soon"}}}}, 400},  // City is required
+      {{{"version", 1}, {"fields", {{"city", "   "}}}}, 400},
+      {{{"version", 1}, {"fields", "Lisbon"}}, 400},
+      {{{"fields", {{"city", "Lisbon"}}}}, 400},
+      {{{"version", 1}, {"fields", {{"city", "Lisbon"}}}, {"message", 5}}, 400},
+      {{{"version", 1}, {"fields", {{"city", "Lisbon"}}}}, 200},
+      {{{"version", 1}, {"fields", {{"city", "Porto"}}}}, 403},  // answered already
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(act(id, {{"action", "answer_a_step"}, {"answer", c.answer}}).status, c.status) << c.answer.dump();
+  EXPECT_FALSE(may_answer());
+  json answers = json::array();
+  const json answered = read(id);
+  for (const json& line : answered["conversation"])
+    if (line["kind"] == "answer") answers.push_back(line["value"]["fields"]);
+  EXPECT_EQ(answers, json::array({{{"city", "Lisbon"}}}));
+  EXPECT_EQ(answered["state"], "open") << "only a payment finishes the step it asks on";
+}
+
+TEST_F(TaskActs, PaymentStepsAskAWholeAmountWithinTheLimit) {
+  const json usage = call("GET", "/usage").json()["data"];
+  const std::int64_t limit = usage["credits"]["payment_step_max_inr"];
+  ASSERT_GE(limit, 1);
+  const std::string job = made({{"title", "Pay the painter"}})["id"];
+  auto step = [&](const json& amount) {
+    return call("POST", "/tasks", {{"title", "Pay"}, {"parent", job},
+                                   {"questions", {{{"question", "Pay"}, {"kind", "payment"}, {"amount", amount}}}}});
+  };
+  const struct Case {
+    json amount;
+    int status;
+    std::string message;
+  } cases[] = {
+      {limit, 201, ""},
+      {1, 201, ""},
+      {limit + 1, 400, "Enter a whole amount up to ₹" + std::to_string(limit) + "."},
+      {0, 400, "Enter a whole amount."},
+      {12.5, 400, "Enter a whole amount."},
+      {"500", 400, "Enter a whole amount."},
+  };
+  for (const Case& c : cases) {
+    Reply reply = step(c.amount);
+    EXPECT_EQ(reply.status, c.status) << c.amount.dump();
+    if (!c.message.empty()) {
+      EXPECT_EQ(reply.json()["error"]["message"], c.message) << c.amount.dump();
+    }
+  }
+  const json steps = read(job)["steps"];
+  ASSERT_EQ(steps.size(), 2u) << "refused steps are not stored";
+  EXPECT_EQ(act(job, {{"action", "edit_amount"}, {"task", steps[1]["id"]}, {"fields", {{"amount", limit + 1}}}}).status, 400);
+  EXPECT_EQ(read(job)["steps"], steps);
 }
 
 TEST_F(TaskActs, SearchMatchesWildcardsAndQuotesAsThemselves) {

@@ -67,7 +67,7 @@ Caller TaskSharing::ann, TaskSharing::ben, TaskSharing::cy;
 //   assigned:  Ann's, assigned to Ben, with one open step
 //   collab:    Ann's, Ben added as a collaborator
 //   dismissed: Ann's, dismissed
-//   velto:     Ann's, given to her agent
+//   velto:     Ann's, given to her agent, its one step a payment (where the agent stops)
 //   bens:      Ben's own
 struct Job {
   std::string id;
@@ -79,12 +79,20 @@ TEST_F(TaskSharing, WhoMayReadAndDoWhat) {
     const Caller& holder = kind == "bens" ? ben : ann;
     json body = {{"title", "Job " + kind}, {"steps", {{{"title", "First step"}}}}};
     if (kind == "assigned") body["user"] = ben.user_id;
+    // The agent stops at once on a payment step, so its job keeps still while a row runs.
+    if (kind == "velto") body["steps"] = json::array();
     const json task = made(body, holder);
-    const Job out{task["id"], task["steps"][0]["id"]};
-    if (kind == "collab")
-      EXPECT_EQ(act(out.id, {{"action", "manage_collaborators"}, {"user", ben.user_id}}, ann).status, 200);
-    if (kind == "dismissed") EXPECT_EQ(act(out.id, {{"action", "dismiss"}}, ann).status, 200);
-    if (kind == "velto") EXPECT_EQ(act(out.id, {{"action", "assign_to_velto"}}, ann).status, 200);
+    Job out{task["id"], kind == "velto" ? "" : task["steps"][0]["id"].get<std::string>()};
+    if (kind == "velto")
+      out.step_id = made({{"title", "Pay"}, {"parent", out.id},
+                          {"questions", {{{"question", "Pay"}, {"kind", "payment"}, {"amount", 10}}}}}, ann)["id"];
+    json setup;
+    if (kind == "collab") setup = {{"action", "manage_collaborators"}, {"user", ben.user_id}};
+    if (kind == "dismissed") setup = {{"action", "dismiss"}};
+    if (kind == "velto") setup = {{"action", "assign_to_velto"}};
+    if (!setup.is_null()) {
+      EXPECT_EQ(act(out.id, setup, ann).status, 200) << kind;
+    }
     return out;
   };
   const json note = {{"action", "write_messages"}, {"body", "On it"}, {"audience", "everyone"}};
@@ -271,6 +279,24 @@ TEST_F(TaskSharing, AnAssignedTaskMovedIntoAnotherJobStaysWithItsAssignee) {
   EXPECT_EQ(act(container, {{"action", "mark_step_done"}, {"task", bens}}, ben).status, 200);
   EXPECT_EQ(act(container, {{"action", "dismiss"}}, ben).status, 403);
   EXPECT_EQ(call("GET", "/tasks/" + container, json(), cy).status, 404);
+}
+
+TEST_F(TaskSharing, AConnectionThatEndsTakesTheSharedTasksWithIt) {
+  const Caller dee = person("dee@example.com"), eve = person("eve@example.com");
+  ASSERT_EQ(post_json(service->api() + "/api/agent/contacts", {{"to", "eve@example.com"}}, bearer(dee.token)).status, 200);
+  ASSERT_EQ(post_json(service->api() + "/api/agent/contacts/accept", {{"from", dee.user_id}}, bearer(eve.token)).status, 200);
+  const std::string id = made({{"title", "Water the garden"}, {"user", eve.user_id}}, dee)["id"];
+  EXPECT_EQ(call("GET", "/tasks/" + id, json(), eve).status, 200);
+
+  // Dee removes Eve from her people: the connection ends on both sides, and so does the share.
+  const json rows = call("GET", "/contacts?per_page=100", json(), dee).json()["data"]["contacts"];
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(call("DELETE", "/contacts/" + rows[0]["id"].get<std::string>(), json::object(), dee).status, 200);
+  EXPECT_EQ(call("GET", "/tasks/" + id, json(), eve).status, 404);
+  EXPECT_EQ(act(id, {{"action", "write_messages"}, {"body", "still mine?"}}, eve).status, 404);
+  EXPECT_EQ(call("GET", "/tasks?tab=all", json(), eve).json()["data"]["page"]["total"], 0);
+  EXPECT_EQ(read(id, dee)["assignee"]["id"], eve.user_id) << "the task itself stays as Dee left it";
+  EXPECT_EQ(act(id, {{"action", "assign"}, {"user", eve.user_id}}, dee).status, 403) << "nor can it be handed over again";
 }
 
 // The agent's work is paced on the service's clock; this waits for it to settle.
