@@ -3,6 +3,7 @@
 // narrows it, several checked items are removed (and stay removed after a reload, so the list
 // showed what the service holds), and an item opens in the viewer.
 import { describe, expect, test } from "vitest";
+import { createVerifiedAccount, newAccount } from "../support/account";
 import { BUILT_WEB_PORT } from "../support/agent-api";
 import { browserSuite } from "../support/browserSuite";
 import { expectSignedIn, signInWithPassword } from "./signInApp";
@@ -129,8 +130,71 @@ describe("the Context screen", () => {
 
     await suite.page.reload();
     // The open folder is kept for the run, not across a reload: the root shows what is left.
+    // The device keeps the last list it saw (and may have saved it a moment before the
+    // removal); "Reload context" asks the service what it holds.
     await tile("Taxes").waitFor({ timeout: 15_000 });
-    expect(await tile("Recents").textContent()).toContain("3 items");
-    expect(await screen().getByRole("button", { name: /^Everything else/ }).count()).toBe(0);
+    await screen().getByRole("button", { name: "Reload context" }).click();
+    await expect.poll(() => tile("Recents").textContent()).toContain("3 items");
+    await expect.poll(() => screen().getByRole("button", { name: /^Everything else/ }).count()).toBe(0);
+  });
+
+  test("a filing preference is saved, and Organize re-files every file", async () => {
+    await screen().getByRole("button", { name: "More actions" }).click();
+    await suite.page.getByRole("menuitem", { name: "Preferences" }).click();
+    let dialog = suite.page.getByRole("dialog", { name: "How should Velto organize your files?" });
+    const field = dialog.getByLabel("Your filing preference");
+    await field.waitFor();
+    expect(await dialog.getByRole("button", { name: "Saved" }).isDisabled()).toBe(true);
+    await field.fill("  One folder per year, invoices apart.  ");
+    await dialog.getByRole("button", { name: "Save preference" }).click();
+    await dialog.getByRole("button", { name: "Saved" }).waitFor();
+    await suite.page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+
+    // Opened again, the dialog shows what the service keeps: the trimmed text.
+    await suite.page.reload();
+    await screen().getByRole("button", { name: "More actions" }).click();
+    await suite.page.getByRole("menuitem", { name: "Preferences" }).click();
+    dialog = suite.page.getByRole("dialog", { name: "How should Velto organize your files?" });
+    await expect.poll(() => dialog.getByLabel("Your filing preference").inputValue()).toBe("One folder per year, invoices apart.");
+    await suite.page.keyboard.press("Escape");
+
+    await screen().getByRole("button", { name: "Organize", exact: true }).click();
+    const ask = suite.page.getByRole("alertdialog", { name: "Organize all your files?" });
+    await ask.getByRole("button", { name: "Organize" }).click();
+    await suite.page.getByText("Organizing 3 files… they'll move into folders over the next minute.").waitFor();
+  });
+
+  test("an item shared by e-mail is listed under the sharer's name on the other side, and opens there", async () => {
+    const friend = await createVerifiedAccount(suite.service, newAccount("friend"));
+    await suite.page.evaluate(() => (window.location.hash = "#/saved"));
+    await tile("Taxes").click();
+    await files().getByRole("button", { name: "Actions for notes.txt" }).click();
+    await suite.page.getByRole("menuitem", { name: "Share" }).click();
+    const dialog = suite.page.getByRole("dialog", { name: "Share document" });
+    await dialog.getByLabel("Recipient email").fill(friend.email);
+    await dialog.getByRole("button", { name: "Share", exact: true }).click();
+    await suite.page.getByText("Document shared.").waitFor();
+    await dialog.getByRole("region", { name: "Shared with" }).getByRole("button", { name: "Revoke" }).waitFor();
+    await suite.page.keyboard.press("Escape");
+
+    const theirs = await suite.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      const page = await theirs.newPage();
+      await page.goto(`http://127.0.0.1:${BUILT_WEB_PORT}/`);
+      await signInWithPassword(page, friend.email, friend.password);
+      await expectSignedIn(page, friend.name);
+      await page.evaluate(() => (window.location.hash = "#/saved"));
+      const sharerTile = page.locator('main[data-screen="vault"]').getByRole("button", { name: new RegExp(`^${suite.account.name}`) });
+      await sharerTile.waitFor({ timeout: 15_000 });
+      expect(await sharerTile.textContent()).toContain("1 item");
+      await sharerTile.click();
+      await page.getByRole("button", { name: "Open notes.txt" }).click();
+      const viewer = page.getByRole("dialog", { name: "notes.txt" });
+      await viewer.getByText("Remember the milk").waitFor({ timeout: 10_000 });
+      await viewer.getByText(`Shared by ${suite.account.email} · 1 of 1`).waitFor();
+    } finally {
+      await theirs.close();
+    }
   });
 });

@@ -15,6 +15,9 @@ import type { ContextDialog } from "./dialogState";
 import { FolderChoiceDialog, folderChoices } from "./dialogs/FolderChoiceDialog";
 import { FolderInfoDialog, ItemInfoDialog } from "./dialogs/InfoDialogs";
 import { NameDialog } from "./dialogs/NameDialog";
+import { FilingPreferenceDialog } from "./organizing/FilingPreferenceDialog";
+import { ShareItemDialog } from "./sharing/ShareItemDialog";
+import { ShareScopeDialog } from "./sharing/ShareScopeDialog";
 import { deleteFolderConfirm, deleteFolderText } from "./folderDeletion";
 import { customFolderId, type FolderKey } from "./folderKeys";
 import { folderPath, findFolderNode } from "./screenView";
@@ -230,8 +233,13 @@ export function ContextDialogs(props: ContextDialogsProps) {
         />
       );
     }
+    case "preferences":
+      return <FilingPreferenceDialog profileId={profileId} onClose={onClose} />;
     case "share-item":
+      return <ShareItemDialog profileId={profileId} item={dialog.item} onClose={onClose} />;
     case "share-folder":
-      return null;
+      return <ShareScopeDialog profileId={profileId} folder={dialog.folder} items={items} onClose={onClose} />;
+    case "share-by-tag":
+      return <ShareScopeDialog profileId={profileId} items={items} onClose={onClose} />;
   }
 }

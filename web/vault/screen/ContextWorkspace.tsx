@@ -2,10 +2,11 @@
 // and items of the open place, the upload area, the selection bar and the dialogs. Everything
 // shown is what the service holds; changes go through the data layer and the lists reload.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { FolderPlus, LayoutGrid, List, RefreshCw } from "lucide-react";
+import { FolderPlus, LayoutGrid, List } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import { toast } from "sonner";
 import { Button, EmptyState, ErrorState, IconButton, ListSkeleton, TextField } from "../../ui";
+import { usePendingShareWorker } from "../usePendingShareWorker";
 import { useMediaQuery } from "../../ui/useMediaQuery";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
@@ -18,13 +19,16 @@ import { useVaultShared } from "../useVaultShared";
 import type { UploadLimits, VaultItemView } from "../types";
 import { Breadcrumb } from "./Breadcrumb";
 import { ContextDialogs } from "./ContextDialogs";
+import { ContextHeader } from "./ContextHeader";
+import { OrganizeCard } from "./organizing/OrganizeCard";
 import { FOLDER_DIALOGS, ITEM_DIALOGS, type ContextDialog, type EntryAction } from "./dialogState";
 import { droppedFiles, FOLDER_DROPPED } from "./droppedFiles";
 import { DropZone } from "./DropZone";
 import { FolderEntries } from "./FolderEntries";
-import { customFolderId, folderKeyLabel, groupSharers, sharerOfKey, type FolderKey } from "./folderKeys";
+import { customFolderId, folderKeyLabel, groupSharers, type FolderKey } from "./folderKeys";
 import { ItemSection } from "./ItemSection";
 import { SelectionBar } from "./SelectionBar";
+import { SharedTable } from "./shared/SharedTable";
 import { gridColumns, nextSelection } from "./keyboardSelection";
 import { readFolderLayout, writeFolderLayout, type FolderLayout } from "./layoutPreference";
 import { moveMany, moveManySummary, removeMany, removeManyFailure } from "./manyItems";
@@ -47,6 +51,7 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
   const foldersQuery = useQuery({ ...vaultFoldersQuery(profileId), enabled: !!activeProfileId });
   const sharedQuery = useVaultShared(true);
   const capture = useVaultCapture(limits);
+  const pendingShares = usePendingShareWorker(!!activeProfileId);
 
   const [search, setSearch] = useState("");
   const [pageChoice, setPageChoice] = useState<PageChoice>({ page: 1, scope: "" });
@@ -216,15 +221,16 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
       }}
       onDrop={onScreenDrop}
     >
-      <header className="flex items-center gap-2">
-        <h1 className="text-xl font-semibold">Context</h1>
-        <IconButton
-          label="Reload context"
-          icon={<RefreshCw className={reloading ? "animate-spin" : undefined} />}
-          disabled={itemsQuery.isLoading}
-          onClick={reload}
-        />
-      </header>
+      <ContextHeader
+        profileId={profileId}
+        reloading={reloading}
+        firstLoad={itemsQuery.isLoading}
+        canChangeMany={ready && !capture.uploading}
+        pendingShares={pendingShares.remaining}
+        onReload={reload}
+        onShareByTag={() => setDialog({ kind: "share-by-tag" })}
+        onPreferences={() => setDialog({ kind: "preferences" })}
+      />
       {itemsQuery.isFetching && !itemsQuery.isLoading && <div aria-hidden="true" className="-mt-3 h-0.5 animate-pulse bg-primary/60" />}
 
       <section aria-label="Save files" className="flex flex-col gap-2">
@@ -312,6 +318,9 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
             <EmptyState title="Nothing saved yet." />
           ) : (
             <>
+              {atRoot && search.trim() === "" && items.length > 0 && folders.length === 0 && (
+                <OrganizeCard onSetUp={() => setDialog({ kind: "preferences" })} />
+              )}
               {view.folders.length > 0 && (
                 <FolderEntries
                   entries={view.folders}
@@ -346,9 +355,7 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
                   onBackToRoot={() => openFolder(null)}
                 />
               )}
-              {view.shared && sharerOfKey(openKey) !== null && view.shared.length === 0 && (
-                <EmptyState title="Nothing shared with you by this contact yet." />
-              )}
+              {view.shared && <SharedTable rows={view.shared} />}
             </>
           )}
         </div>

@@ -5,7 +5,7 @@ export type ContextDialog =
   | { kind: "new-folder" }
   | { kind: "rename-folder" | "move-folder" | "folder-info" | "delete-folder" | "share-folder"; folder: FolderRecord }
   | { kind: "rename-item" | "move-item" | "item-info" | "delete-item" | "share-item"; item: VaultItemView }
-  | { kind: "bulk-delete" | "bulk-move" }
+  | { kind: "bulk-delete" | "bulk-move" | "preferences" | "share-by-tag" }
   | { kind: "viewer"; index: number };
 
 /** What can be done to one entry, from its menu or by a shortcut. */

@@ -2,7 +2,8 @@
 // moving an item ("Automatic (by category)" and every folder) and moving a folder ("Top
 // level" and every folder outside its own sub-tree).
 import { useState } from "react";
-import { Button, cx, Dialog, DialogClose } from "../../../ui";
+import { cx, Dialog } from "../../../ui";
+import { DialogActions, ErrorLine } from "../formParts";
 import { friendlyAreaErrorMessage } from "../../../platform/errors/friendlyError";
 import type { FolderNode } from "../../types";
 
@@ -62,16 +63,7 @@ export function FolderChoiceDialog({ title, choices, current, submitLabel, busyL
       title={title}
       size="sm"
       footer={
-        <>
-          <DialogClose asChild>
-            <Button variant="outline" disabled={busy}>
-              Cancel
-            </Button>
-          </DialogClose>
-          <Button busy={busy} busyLabel={busyLabel} disabled={chosen === undefined || chosen === current} onClick={submit}>
-            {submitLabel}
-          </Button>
-        </>
+        <DialogActions submitLabel={submitLabel} busyLabel={busyLabel} busy={busy} disabled={chosen === undefined || chosen === current} onSubmit={submit} />
       }
     >
       <div role="radiogroup" aria-label={title} className="flex max-h-72 flex-col gap-0.5 overflow-y-auto">
@@ -92,11 +84,7 @@ export function FolderChoiceDialog({ title, choices, current, submitLabel, busyL
           </button>
         ))}
       </div>
-      {error && (
-        <p role="alert" className="text-sm text-destructive">
-          {error}
-        </p>
-      )}
+      <ErrorLine error={error} />
     </Dialog>
   );
 }

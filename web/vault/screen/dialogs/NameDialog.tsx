@@ -2,7 +2,8 @@
 // name. The name is checked as the service would before anything is sent; a refusal (ours
 // or the service's) stays in the dialog under the field.
 import { useState, type FormEvent } from "react";
-import { Button, Dialog, DialogClose, TextField } from "../../../ui";
+import { Dialog, TextField } from "../../../ui";
+import { DialogActions } from "../formParts";
 import { friendlyAreaErrorMessage } from "../../../platform/errors/friendlyError";
 import { checkName } from "../itemNames";
 
@@ -55,16 +56,7 @@ export function NameDialog({ title, label, initial = "", placeholder, submitLabe
           }}
           error={error ?? undefined}
         />
-        <div className="flex justify-end gap-2">
-          <DialogClose asChild>
-            <Button variant="outline" disabled={busy}>
-              Cancel
-            </Button>
-          </DialogClose>
-          <Button type="submit" busy={busy} busyLabel={busyLabel} disabled={trimmed === "" || unchanged}>
-            {submitLabel}
-          </Button>
-        </div>
+        <DialogActions submitLabel={submitLabel} busyLabel={busyLabel} busy={busy} disabled={trimmed === "" || unchanged} />
       </form>
     </Dialog>
   );
