@@ -36,6 +36,14 @@ async function selectRow(index: number): Promise<void> {
   await files().locator(`li[data-item-index="${index}"][data-selected]`).waitFor();
 }
 
+/** Opens a folder from the root, wherever the screen stands. */
+async function openFolder(name: string): Promise<void> {
+  await suite.page.evaluate(() => (window.location.hash = "#/saved"));
+  const crumbs = screen().getByRole("navigation", { name: "Breadcrumb" });
+  if (await crumbs.isVisible()) await crumbs.getByRole("button", { name: "Folders" }).click();
+  await tile(name).click();
+}
+
 async function newFolder(name: string, how: "shortcut" | "button"): Promise<void> {
   if (how === "shortcut") await suite.page.keyboard.press("Control+Shift+N");
   else await screen().getByRole("button", { name: "New folder" }).click();
@@ -167,8 +175,7 @@ describe("the Context screen", () => {
 
   test("an item shared by e-mail is listed under the sharer's name on the other side, and opens there", async () => {
     const friend = await createVerifiedAccount(suite.service, newAccount("friend"));
-    await suite.page.evaluate(() => (window.location.hash = "#/saved"));
-    await tile("Taxes").click();
+    await openFolder("Taxes");
     await files().getByRole("button", { name: "Actions for notes.txt" }).click();
     await suite.page.getByRole("menuitem", { name: "Share" }).click();
     const dialog = suite.page.getByRole("dialog", { name: "Share document" });
@@ -196,5 +203,18 @@ describe("the Context screen", () => {
     } finally {
       await theirs.close();
     }
+  });
+
+  test("an item is renamed in its row; a name the service would refuse is explained there", async () => {
+    await openFolder("Taxes");
+    await files().getByRole("button", { name: "Actions for invoice-april.txt" }).click();
+    await suite.page.getByRole("menuitem", { name: "Rename" }).click();
+    const field = files().getByRole("textbox", { name: "New name for invoice-april.txt" });
+    await field.fill("april/may.txt");
+    await files().getByRole("button", { name: "Save" }).click();
+    await files().getByText("Names cannot contain / or \\.").waitFor();
+    await field.fill("  april.txt ");
+    await files().getByRole("button", { name: "Save" }).click();
+    await expect.poll(async () => (await fileTitles()).sort()).toEqual(["april.txt", "invoice-march.txt", "notes.txt"]);
   });
 });

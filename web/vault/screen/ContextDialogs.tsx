@@ -2,16 +2,15 @@
 // Vault's data layer, which refreshes the lists it makes stale.
 import { useQueryClient } from "@tanstack/react-query";
 import { AlertDialog } from "../../ui";
-import { reportError } from "../../platform/errors/reportError";
-import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
 import { track } from "../../telemetry/analytics";
 import { addFolder, moveFolderUnder, removeFolder, renameFolderTo } from "../folderChanges";
 import { subtreeIds } from "../folderTree";
-import { moveItemToFolder, removeItem, renameItem } from "../itemChanges";
+import { moveItemToFolder } from "../itemChanges";
 import { isViewableKind } from "../itemView";
 import { VaultFileViewer } from "../viewers/VaultFileViewer";
 import type { FolderNode, FolderRecord, VaultItemView } from "../types";
 import type { ContextDialog } from "./dialogState";
+import type { RowChange } from "./ItemList";
 import { FolderChoiceDialog, folderChoices } from "./dialogs/FolderChoiceDialog";
 import { FolderInfoDialog, ItemInfoDialog } from "./dialogs/InfoDialogs";
 import { NameDialog } from "./dialogs/NameDialog";
@@ -37,7 +36,8 @@ export interface ContextDialogsProps {
   onOpenFolder(key: FolderKey | null): void;
   onBulkRemove(): Promise<void>;
   onBulkMove(folderId: string | null): Promise<void>;
-  onRowError(itemId: string, message: string | null): void;
+  onRenameItem(item: VaultItemView, name: string): RowChange;
+  onDeleteItem(item: VaultItemView): RowChange;
 }
 
 const files = (n: number) => (n === 1 ? "1 file" : `${n} files`);
@@ -143,13 +143,8 @@ export function ContextDialogs(props: ContextDialogsProps) {
           failure="Could not rename."
           onClose={onClose}
           onSubmit={async (name) => {
-            try {
-              await renameItem(client, profileId, dialog.item.id, name);
-            } catch (error) {
-              reportError(error, { fallback: "Could not rename item." });
-              throw error;
-            }
-            track("file_changed", { action: "renamed" });
+            const failure = await props.onRenameItem(dialog.item, name);
+            if (failure) throw new Error(failure);
           }}
         />
       );
@@ -163,17 +158,8 @@ export function ContextDialogs(props: ContextDialogsProps) {
           confirmLabel="Delete"
           busyLabel="Deleting…"
           destructive
-          failureMessage="Could not remove item."
-          onConfirm={async () => {
-            props.onRowError(dialog.item.id, null);
-            try {
-              await removeItem(client, profileId, dialog.item.id);
-            } catch (error) {
-              props.onRowError(dialog.item.id, friendlyAreaErrorMessage("savedItems", error, "Could not remove item."));
-              throw error;
-            }
-            track("file_changed", { action: "deleted" });
-          }}
+          // A failure is toasted and shown under the row by the removal itself.
+          onConfirm={async () => void (await props.onDeleteItem(dialog.item))}
         />
       );
     case "move-item":
@@ -193,7 +179,7 @@ export function ContextDialogs(props: ContextDialogsProps) {
         />
       );
     case "item-info":
-      return <ItemInfoDialog item={dialog.item} onClose={onClose} />;
+      return <ItemInfoDialog profileId={profileId} item={dialog.item} onClose={onClose} />;
     case "bulk-delete": {
       const n = props.checkedIds.length;
       return (

@@ -5,35 +5,38 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FolderPlus, LayoutGrid, List } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import { toast } from "sonner";
-import { Button, EmptyState, ErrorState, IconButton, ListSkeleton, TextField } from "../../ui";
-import { usePendingShareWorker } from "../usePendingShareWorker";
-import { useMediaQuery } from "../../ui/useMediaQuery";
 import { useProfiles } from "../../account/profiles/profileContext";
 import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
 import { reportError } from "../../platform/errors/reportError";
+import { track } from "../../telemetry/analytics";
+import { Button, EmptyState, ErrorState, IconButton, ListSkeleton, TextField } from "../../ui";
+import { useMediaQuery } from "../../ui/useMediaQuery";
 import { buildFolderTree } from "../folderTree";
+import { removeItem, renameItem } from "../itemChanges";
 import { vaultFoldersQuery } from "../queries";
+import type { UploadLimits, VaultItemView } from "../types";
+import { usePendingShareWorker } from "../usePendingShareWorker";
 import { useVaultCapture } from "../useVaultCapture";
 import { useVaultItems } from "../useVaultItems";
 import { useVaultShared } from "../useVaultShared";
-import type { UploadLimits, VaultItemView } from "../types";
 import { Breadcrumb } from "./Breadcrumb";
 import { ContextDialogs } from "./ContextDialogs";
 import { ContextHeader } from "./ContextHeader";
-import { OrganizeCard } from "./organizing/OrganizeCard";
 import { FOLDER_DIALOGS, ITEM_DIALOGS, type ContextDialog, type EntryAction } from "./dialogState";
 import { droppedFiles, FOLDER_DROPPED } from "./droppedFiles";
 import { DropZone } from "./DropZone";
 import { FolderEntries } from "./FolderEntries";
 import { customFolderId, folderKeyLabel, groupSharers, type FolderKey } from "./folderKeys";
+import type { RowChange } from "./ItemList";
 import { ItemSection } from "./ItemSection";
-import { SelectionBar } from "./SelectionBar";
-import { SharedTable } from "./shared/SharedTable";
 import { gridColumns, nextSelection } from "./keyboardSelection";
 import { readFolderLayout, writeFolderLayout, type FolderLayout } from "./layoutPreference";
 import { moveMany, moveManySummary, removeMany, removeManyFailure } from "./manyItems";
+import { OrganizeCard } from "./organizing/OrganizeCard";
 import { currentPage, pageSlice, type PageChoice } from "./pager";
 import { folderPath, screenView } from "./screenView";
+import { SelectionBar } from "./SelectionBar";
+import { SharedTable } from "./shared/SharedTable";
 import { UploadList } from "./UploadList";
 import { SHORTCUT_ACTIONS, useContextKeyboard, type ContextShortcut } from "./useContextKeyboard";
 import { useVaultWorkspaceStore } from "./workspaceStore";
@@ -119,6 +122,31 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
       else delete next[itemId];
       return next;
     });
+
+  // Renaming and removing one item, from its row or from a dialog: the list changes at once
+  // and is put back if the service refuses; the failure is toasted and handed back.
+  const renameRow = async (item: VaultItemView, name: string): RowChange => {
+    setRowError(item.id, null);
+    try {
+      await renameItem(client, profileId, item.id, name);
+      track("file_changed", { action: "renamed" });
+      return undefined;
+    } catch (error) {
+      return reportError(error, { fallback: "Could not rename item." });
+    }
+  };
+  const deleteRow = async (item: VaultItemView): RowChange => {
+    setRowError(item.id, null);
+    try {
+      await removeItem(client, profileId, item.id);
+      track("file_changed", { action: "deleted" });
+      return undefined;
+    } catch (error) {
+      const message = reportError(error, { fallback: "Could not remove item." });
+      setRowError(item.id, message);
+      return message;
+    }
+  };
 
   const onShortcut = (id: ContextShortcut): boolean => {
     if (id === "context-new-folder") {
@@ -351,6 +379,8 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
                     })
                   }
                   onAction={onItemAction}
+                  onRename={renameRow}
+                  onDelete={deleteRow}
                   onError={(item, message) => setRowError(item.id, message)}
                   onBackToRoot={() => openFolder(null)}
                 />
@@ -387,7 +417,8 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
         onOpenFolder={openFolder}
         onBulkRemove={bulkRemove}
         onBulkMove={bulkMove}
-        onRowError={setRowError}
+        onRenameItem={renameRow}
+        onDeleteItem={deleteRow}
       />
     </div>
   );

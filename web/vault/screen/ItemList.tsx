@@ -1,16 +1,20 @@
 // The items of the open place, one row each. A row opens its item (never a credential or a
-// secret), carries a check button for selecting many, and a menu of what can be done to it.
-// While anything is checked a click on a row checks it instead, and the menus step aside.
+// secret), carries a check button for selecting many, and a menu of what can be done to it:
+// renaming happens in the row, removing asks in the menu itself. While anything is checked a
+// click on a row checks it instead, and the menus step aside.
 import { Check, FileText, KeyRound, MoreHorizontal, StickyNote } from "lucide-react";
-import { useState } from "react";
-import { cx, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, IconButton } from "../../ui";
+import { useState, type FormEvent } from "react";
+import { Button, cx, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, IconButton } from "../../ui";
 import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
 import { isViewableKind } from "../itemView";
 import { downloadItem } from "../viewers/saveFile";
 import { playDownloadCue } from "../viewers/downloadCue";
 import type { VaultItemView } from "../types";
 import type { EntryAction } from "./dialogState";
+import { checkName } from "./itemNames";
 
+/** A change made from the row: the sentence to show under it when it failed, else nothing. */
+export type RowChange = Promise<string | undefined>;
 
 export interface ItemListProps {
   items: VaultItemView[];
@@ -18,11 +22,14 @@ export interface ItemListProps {
   selected: number | null;
   checked: ReadonlySet<string>;
   canMove: boolean;
-  /** Each row's latest failure (rename, remove, download), shown under its title. */
-  errors: Readonly<Record<string, string>>;
   onOpen(item: VaultItemView): void;
   onToggle(item: VaultItemView): void;
+  /** The actions that open a dialog (info, share, move). */
   onAction(action: EntryAction, item: VaultItemView): void;
+  onRename(item: VaultItemView, name: string): RowChange;
+  onDelete(item: VaultItemView): RowChange;
+  /** Each row's latest failure (remove, download), shown under its title. */
+  errors: Readonly<Record<string, string>>;
   onError(item: VaultItemView, message: string | null): void;
 }
 
@@ -32,55 +39,151 @@ function KindIcon({ kind }: { kind: string }) {
   return <FileText />;
 }
 
-function RowMenu({ item, canMove, onAction, onError }: { item: VaultItemView } & Pick<ItemListProps, "canMove" | "onAction" | "onError">) {
+interface RowMenuProps {
+  item: VaultItemView;
+  canMove: boolean;
+  onAction: ItemListProps["onAction"];
+  onRename(): void;
+  onDelete(): RowChange;
+  onError(message: string | null): void;
+}
+
+function RowMenu({ item, canMove, onAction, onRename, onDelete, onError }: RowMenuProps) {
   const [open, setOpen] = useState(false);
   const [downloading, setDownloading] = useState(false);
+  const [confirming, setConfirming] = useState(false);
+  const [removing, setRemoving] = useState(false);
   const viewable = isViewableKind(item.kind);
+  const setMenu = (next: boolean) => {
+    setOpen(next);
+    if (!next) setConfirming(false);
+  };
+  // These keep the menu open while they work, and close it when done.
   const download = (event: Event) => {
-    // The menu stays open while the bytes come, and closes when they are saved.
     event.preventDefault();
     setDownloading(true);
-    onError(item, null);
+    onError(null);
     downloadItem(item)
       .then(() => {
         playDownloadCue();
-        setOpen(false);
+        setMenu(false);
       })
-      .catch((error: unknown) => onError(item, friendlyAreaErrorMessage("savedItems", error, "Could not download this item.")))
+      .catch((error: unknown) => onError(friendlyAreaErrorMessage("savedItems", error, "Could not download this item.")))
       .finally(() => setDownloading(false));
   };
+  const remove = (event: Event) => {
+    event.preventDefault();
+    setRemoving(true);
+    void onDelete().finally(() => {
+      setRemoving(false);
+      setMenu(false);
+    });
+  };
+
   return (
-    <DropdownMenu open={open} onOpenChange={setOpen}>
+    <DropdownMenu open={open} onOpenChange={setMenu}>
       <DropdownMenuTrigger asChild>
         <IconButton label={`Actions for ${item.title}`} icon={<MoreHorizontal />} size="sm" tooltip={false} />
       </DropdownMenuTrigger>
       <DropdownMenuContent>
-        <DropdownMenuItem onSelect={() => onAction("info", item)}>Info</DropdownMenuItem>
-        {viewable && (
-          <DropdownMenuItem onSelect={download} disabled={downloading}>
-            {downloading ? "Downloading…" : "Download"}
-          </DropdownMenuItem>
+        {confirming ? (
+          <>
+            <DropdownMenuItem
+              disabled={removing}
+              onSelect={(event) => {
+                event.preventDefault();
+                setConfirming(false);
+              }}
+            >
+              Cancel
+            </DropdownMenuItem>
+            <DropdownMenuItem destructive disabled={removing} onSelect={remove}>
+              {removing ? "Removing…" : "Confirm remove"}
+            </DropdownMenuItem>
+          </>
+        ) : (
+          <>
+            <DropdownMenuItem onSelect={() => onAction("info", item)}>Info</DropdownMenuItem>
+            {viewable && (
+              <DropdownMenuItem onSelect={download} disabled={downloading}>
+                {downloading ? "Downloading…" : "Download"}
+              </DropdownMenuItem>
+            )}
+            <DropdownMenuItem onSelect={onRename}>Rename</DropdownMenuItem>
+            <DropdownMenuItem onSelect={() => onAction("share", item)}>Share</DropdownMenuItem>
+            {canMove && <DropdownMenuItem onSelect={() => onAction("move", item)}>Move to folder…</DropdownMenuItem>}
+            <DropdownMenuSeparator />
+            <DropdownMenuItem
+              destructive
+              onSelect={(event) => {
+                event.preventDefault();
+                setConfirming(true);
+              }}
+            >
+              Remove
+            </DropdownMenuItem>
+          </>
         )}
-        <DropdownMenuItem onSelect={() => onAction("rename", item)}>Rename</DropdownMenuItem>
-        <DropdownMenuItem onSelect={() => onAction("share", item)}>Share</DropdownMenuItem>
-        {canMove && <DropdownMenuItem onSelect={() => onAction("move", item)}>Move to folder…</DropdownMenuItem>}
-        <DropdownMenuSeparator />
-        <DropdownMenuItem destructive onSelect={() => onAction("delete", item)}>
-          Remove
-        </DropdownMenuItem>
       </DropdownMenuContent>
     </DropdownMenu>
   );
 }
 
-export function ItemList({ items, selected, checked, canMove, errors, onOpen, onToggle, onAction, onError }: ItemListProps) {
+function RenameForm({ item, onRename, onDone }: { item: VaultItemView; onRename: ItemListProps["onRename"]; onDone(): void }) {
+  const [value, setValue] = useState(item.title);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    const checked = checkName(value);
+    if (!checked.ok) return setError(checked.error);
+    setBusy(true);
+    const failure = await onRename(item, checked.name);
+    setBusy(false);
+    if (failure) setError(failure);
+    else onDone();
+  };
+  return (
+    <form onSubmit={submit} className="flex flex-col gap-1">
+      <div className="flex items-center gap-2">
+        <input
+          aria-label={`New name for ${item.title}`}
+          autoFocus
+          value={value}
+          onChange={(event) => {
+            setValue(event.target.value);
+            setError(null);
+          }}
+          onKeyDown={(event) => event.key === "Escape" && onDone()}
+          className="h-8 min-w-0 flex-1 rounded-md border border-input bg-background px-2 text-sm"
+        />
+        <Button variant="ghost" size="sm" disabled={busy} onClick={onDone}>
+          Cancel
+        </Button>
+        <Button type="submit" size="sm" busy={busy} busyLabel="Saving…" disabled={value.trim() === ""}>
+          Save
+        </Button>
+      </div>
+      {error && (
+        <p role="alert" className="text-xs text-destructive">
+          {error}
+        </p>
+      )}
+    </form>
+  );
+}
+
+export function ItemList({ items, selected, checked, canMove, errors, onOpen, onToggle, onAction, onRename, onDelete, onError }: ItemListProps) {
+  const [renaming, setRenaming] = useState<string | null>(null);
   const checking = checked.size > 0;
+
   return (
     <ul aria-label="Files" className="divide-y divide-border rounded-lg border border-border">
       {items.map((item, index) => {
         const isChecked = checked.has(item.id);
         const viewable = isViewableKind(item.kind);
         const activate = () => (checking ? onToggle(item) : viewable && onOpen(item));
+        const iconClass = "flex size-8 items-center justify-center rounded-md bg-muted text-muted-foreground [&_svg]:size-4";
         return (
           <li
             key={item.id}
@@ -94,16 +197,11 @@ export function ItemList({ items, selected, checked, canMove, errors, onOpen, on
           >
             <div className="relative size-8 shrink-0">
               {viewable && !checking ? (
-                <button
-                  type="button"
-                  aria-label={`Open ${item.title}`}
-                  onClick={activate}
-                  className="flex size-8 items-center justify-center rounded-md bg-muted text-muted-foreground [&_svg]:size-4"
-                >
+                <button type="button" aria-label={`Open ${item.title}`} onClick={activate} className={iconClass}>
                   <KindIcon kind={item.kind} />
                 </button>
               ) : (
-                <span aria-hidden="true" className="flex size-8 items-center justify-center rounded-md bg-muted text-muted-foreground [&_svg]:size-4">
+                <span aria-hidden="true" className={iconClass}>
                   <KindIcon kind={item.kind} />
                 </span>
               )}
@@ -122,21 +220,36 @@ export function ItemList({ items, selected, checked, canMove, errors, onOpen, on
               </button>
             </div>
             <div className="min-w-0 flex-1">
-              {viewable || checking ? (
-                <button type="button" onClick={activate} className="block max-w-full truncate text-left text-sm font-medium hover:underline">
-                  {item.title}
-                </button>
+              {renaming === item.id ? (
+                <RenameForm item={item} onRename={onRename} onDone={() => setRenaming(null)} />
               ) : (
-                <span className="block truncate text-sm font-medium">{item.title}</span>
-              )}
-              <p className="text-xs text-muted-foreground">{item.meta}</p>
-              {errors[item.id] && (
-                <p role="alert" className="text-xs text-destructive">
-                  {errors[item.id]}
-                </p>
+                <>
+                  {viewable || checking ? (
+                    <button type="button" onClick={activate} className="block max-w-full truncate text-left text-sm font-medium hover:underline">
+                      {item.title}
+                    </button>
+                  ) : (
+                    <span className="block truncate text-sm font-medium">{item.title}</span>
+                  )}
+                  <p className="text-xs text-muted-foreground">{item.meta}</p>
+                  {errors[item.id] && (
+                    <p role="alert" className="text-xs text-destructive">
+                      {errors[item.id]}
+                    </p>
+                  )}
+                </>
               )}
             </div>
-            {!checking && <RowMenu item={item} canMove={canMove} onAction={onAction} onError={onError} />}
+            {!checking && renaming !== item.id && (
+              <RowMenu
+                item={item}
+                canMove={canMove}
+                onAction={onAction}
+                onRename={() => setRenaming(item.id)}
+                onDelete={() => onDelete(item)}
+                onError={(message) => onError(item, message)}
+              />
+            )}
           </li>
         );
       })}
