@@ -6,6 +6,7 @@ import { FolderPlus, LayoutGrid, List } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import { toast } from "sonner";
 import { useProfiles } from "../../account/profiles/profileContext";
+import { useAppStore } from "../../navigation/appStore";
 import { friendlyAreaErrorMessage } from "../../platform/errors/friendlyError";
 import { reportError } from "../../platform/errors/reportError";
 import { track } from "../../telemetry/analytics";
@@ -92,6 +93,18 @@ export function ContextWorkspace({ limits }: { limits: UploadLimits }) {
     if (openFolderGone) openFolder(null);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [openFolderGone]);
+  // On phones the top bar reads "Context", and its back action leaves the open folder.
+  useEffect(() => {
+    const { setMobileHeader } = useAppStore.getState();
+    setMobileHeader("Context", openKey === null ? null : () => openFolder(null));
+    return () => setMobileHeader(null, null);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [openKey === null, profileId]);
+  // The screen stays up across a profile switch; what was checked belonged to the other profile.
+  useEffect(() => {
+    setChecked(new Set());
+    setDialog(null);
+  }, [profileId]);
   // A new view starts without a keyboard selection.
   useEffect(() => setSelected(null), [scope, page]);
 
