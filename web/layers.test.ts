@@ -20,7 +20,7 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   account: ["telemetry"],
   navigation: [],
   telemetry: [],
-  vault: ["account", "telemetry"],
+  vault: ["account", "navigation", "telemetry"],
   people: ["account", "navigation", "telemetry"],
   chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],

@@ -52,6 +52,13 @@ describe("adding files", () => {
     expect(next.entries).toHaveLength(10);
     expect(next.entries.slice(5).map((entry) => entry.file.name)).toEqual(["new0.txt", "new1.txt", "new2.txt", "new3.txt", "new4.txt"]);
     expect(next.entries.slice(5).every((entry) => entry.phase === "queued" && entry.progress === 0)).toBe(true);
+    expect(next.notice).toBe("7 files were not added. You can queue up to 10 files at once.");
+  });
+
+  it("says how many of a large drop were left out, unless a refusal says more", () => {
+    expect(addFiles(emptyQueue, files(500), limits, newId).notice).toBe("490 files were not added. You can queue up to 10 files at once.");
+    expect(addFiles(queueOf(9), files(2), limits, newId).notice).toBe("1 file was not added. You can queue up to 10 files at once.");
+    expect(addFiles(emptyQueue, [file("empty.txt", 0), ...files(11)], limits, newId).notice).toBe("empty.txt: File is empty.");
   });
 });
 

@@ -11,6 +11,9 @@ export const SAVED = "Saved to your vault.";
 export const UPLOAD_FAILED = "Upload failed. Try again.";
 
 export const queueFullNotice = (maxBatchFiles: number) => `You can queue up to ${maxBatchFiles} files at once.`;
+/** More files were dropped than the queue has room for: the rest are named by count, not dropped in silence. */
+export const leftOutNotice = (leftOut: number, maxBatchFiles: number) =>
+  `${leftOut === 1 ? "1 file was" : `${leftOut} files were`} not added. You can queue up to ${maxBatchFiles} files at once.`;
 export const tooLargeReason = (maxFileBytes: number) => `Exceeds ${sizeText(maxFileBytes)} limit.`;
 
 export interface QueueState {
@@ -42,7 +45,8 @@ export function addFiles(
     if (reason) firstRejection ??= `${file.name}: ${reason}`;
     else added.push({ id: newId(), file, phase: "queued", progress: 0 });
   }
-  const notice = firstRejection ?? (added.length > 0 ? null : state.notice);
+  const leftOut = files.length - room;
+  const notice = firstRejection ?? (leftOut > 0 ? leftOutNotice(leftOut, limits.max_batch_files) : added.length > 0 ? null : state.notice);
   return { entries: [...state.entries, ...added], notice };
 }
 

@@ -2,50 +2,18 @@
 // agent makes opens in the pane while the turn runs, a closed pane stays closed until another
 // file arrives, a new revision of the shown file says "Updated", and on a narrow window the
 // file card opens the full-screen viewer instead.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
-import { createVerifiedAccount, newAccount, type Account } from "../support/account";
+import { describe, expect, test } from "vitest";
 import { BUILT_WEB_PORT } from "../support/agent-api";
-import { launchChromiumForBuiltInterface } from "../support/browser";
-import { keepFailedScreenshot } from "../support/failedScreenshot";
-import { startService, type Service } from "../support/service";
+import { browserSuite } from "../support/browserSuite";
 import { expectSignedIn, signInWithPassword } from "./signInApp";
 
-const SCREENSHOT_DIR = join(tmpdir(), "velto-artifact-pane");
+const suite = browserSuite("artifact-pane", { width: 1280, height: 800 });
 
-let browser: Browser;
-let service: Service;
-let dataDir: string;
-let account: Account;
-let context: BrowserContext;
-let page: Page;
-
-beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), "velto-artifact-pane-"));
-  service = await startService([], { dataDir });
-  browser = await launchChromiumForBuiltInterface(service);
-  account = await createVerifiedAccount(service, newAccount("pane"));
-  context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  page = await context.newPage();
-});
-afterEach(async ({ task }) => {
-  if (page) await keepFailedScreenshot(task, SCREENSHOT_DIR, "failed", (path) => page.screenshot({ path }));
-});
-afterAll(async () => {
-  await context?.close();
-  await browser?.close();
-  await service?.stop();
-  if (dataDir) rmSync(dataDir, { recursive: true, force: true });
-});
-
-const composerBox = () => page.getByRole("combobox", { name: "Message" });
-const stopButton = () => page.getByRole("button", { name: "Stop response", exact: true });
-const pane = () => page.getByRole("complementary", { name: "Document preview" });
+const composerBox = () => suite.page.getByRole("combobox", { name: "Message" });
+const stopButton = () => suite.page.getByRole("button", { name: "Stop response", exact: true });
+const pane = () => suite.page.getByRole("complementary", { name: "Document preview" });
 const paneTitle = () => pane().getByRole("heading", { level: 2 });
-const csvCard = () => page.getByRole("button", { name: "Preview budget.csv" }).first();
+const csvCard = () => suite.page.getByRole("button", { name: "Preview budget.csv" }).first();
 
 async function ask(text: string): Promise<void> {
   await composerBox().fill(text);
@@ -56,9 +24,9 @@ async function ask(text: string): Promise<void> {
 
 describe("the document preview pane", () => {
   test("signs in to the home screen", async () => {
-    await page.goto(`http://127.0.0.1:${BUILT_WEB_PORT}/`);
-    await signInWithPassword(page, account.email, account.password);
-    await expectSignedIn(page, account.name);
+    await suite.page.goto(`http://127.0.0.1:${BUILT_WEB_PORT}/`);
+    await signInWithPassword(suite.page, suite.account.email, suite.account.password);
+    await expectSignedIn(suite.page, suite.account.name);
     await composerBox().waitFor({ timeout: 20_000 });
   });
 
@@ -69,13 +37,13 @@ describe("the document preview pane", () => {
     await pane().getByRole("cell", { name: "Rent" }).waitFor({ timeout: 10_000 });
     expect(await pane().getByRole("columnheader").allTextContents()).toEqual(["Item", "Amount"]);
     await csvCard().waitFor();
-    expect(await page.locator('[data-vault-item][data-selected="true"]').count()).toBe(1);
+    expect(await suite.page.locator('[data-vault-item][data-selected="true"]').count()).toBe(1);
   });
 
   test("closing the pane puts it away, and a different file opens it again", async () => {
     await pane().getByRole("button", { name: "Close document preview" }).click();
     await pane().waitFor({ state: "detached" });
-    expect(await page.locator('[data-vault-item][data-selected="true"]').count()).toBe(0);
+    expect(await suite.page.locator('[data-vault-item][data-selected="true"]').count()).toBe(0);
 
     await ask("make a picture");
     await pane().waitFor({ timeout: 10_000 });
@@ -98,23 +66,23 @@ describe("the document preview pane", () => {
     const handle = pane().getByRole("separator", { name: "Resize document preview" });
     const box = await handle.boundingBox();
     if (!box) throw new Error("the handle is not drawn");
-    await page.mouse.move(box.x + box.width / 2, box.y + 100);
-    await page.mouse.down();
-    await page.mouse.move(700, box.y + 120, { steps: 4 });
-    await page.mouse.up();
+    await suite.page.mouse.move(box.x + box.width / 2, box.y + 100);
+    await suite.page.mouse.down();
+    await suite.page.mouse.move(700, box.y + 120, { steps: 4 });
+    await suite.page.mouse.up();
     const width = (await pane().boundingBox())?.width ?? 0;
     expect(Math.round(width)).toBe(1280 - 700);
-    expect(await page.evaluate(() => localStorage.getItem("velto.artifact-pane.width"))).toBe(String(1280 - 700));
+    expect(await suite.page.evaluate(() => localStorage.getItem("velto.artifact-pane.width"))).toBe(String(1280 - 700));
   });
 
   test("on a narrow window there is no pane, and the card opens the full-screen viewer", async () => {
-    await page.setViewportSize({ width: 900, height: 800 });
+    await suite.page.setViewportSize({ width: 900, height: 800 });
     await pane().waitFor({ state: "detached" });
     await csvCard().click();
-    const viewer = page.getByRole("dialog", { name: "Viewing budget.csv" });
+    const viewer = suite.page.getByRole("dialog", { name: "Viewing budget.csv" });
     await viewer.waitFor({ timeout: 10_000 });
     await viewer.getByRole("cell", { name: "Rent" }).waitFor({ timeout: 10_000 });
-    await page.keyboard.press("Escape");
+    await suite.page.keyboard.press("Escape");
     await viewer.waitFor({ state: "detached" });
   });
 });

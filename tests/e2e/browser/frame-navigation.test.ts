@@ -135,7 +135,7 @@ describe("shortcuts", () => {
     await page.getByLabel("Scratch field").blur();
     await page.keyboard.press("Control+2");
     await expect.poll(() => screenShown(page)).toBe("vault");
-    await page.getByText("Saved is not available in this version yet.").waitFor();
+    await page.getByRole("heading", { name: "Context", level: 1 }).waitFor();
     expect(await hash(page)).toBe("#/saved");
     await page.close();
   });

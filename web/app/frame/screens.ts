@@ -27,7 +27,7 @@ export const SCREENS: Record<ScreenId, ScreenEntry> = {
   home: screen(() => import("../../chat/home/HomePage"), "chat"),
   chats: screen(() => import("./ChatsScreen"), "chat"),
   tasks: screen(notReady("Tasks"), "board"),
-  vault: screen(notReady("Saved"), "list"),
+  vault: screen(() => import("../../vault/screen/SavedPage"), "list"),
   integrations: screen(notReady("Accounts"), "list"),
   workflows: screen(notReady("Workflows"), "list"),
   people: screen(() => import("../../people/PeoplePage"), "list"),
