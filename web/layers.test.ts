@@ -24,7 +24,7 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   people: ["account", "navigation", "telemetry"],
   chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],
-  tasks: ["account", "navigation", "telemetry", "people"],
+  tasks: ["account", "navigation", "telemetry", "vault", "people"],
 };
 
 /** Folders of build-time code (the Vite configuration's helpers); no layer may import them. */

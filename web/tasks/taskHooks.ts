@@ -30,17 +30,6 @@ export function useSavedTabTotal(view: BoardView | null) {
   return useQuery({ ...boardQueryOptions(profileId, { ...counted, page: 1, perPage: 1 }), enabled: enabled && view !== null, select: (page) => page.total });
 }
 
-/** The "Needs you" count for the navigation. */
-export function useNeedsYouCount(): number | null {
-  const { profileId, enabled } = useProfileId();
-  const query = useQuery({
-    ...boardQueryOptions(profileId, { ...defaultView("needs_you"), perPage: 1 }),
-    enabled,
-    select: (page) => page.counts.needs_you,
-  });
-  return query.data ?? null;
-}
-
 export function useTask(id: string | null) {
   const { profileId, enabled } = useProfileId();
   return useQuery({ ...taskQueryOptions(profileId, id ?? ""), enabled: enabled && id !== null });
