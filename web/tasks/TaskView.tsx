@@ -86,7 +86,7 @@ function TaskDetail({ job, onBack }: { job: Task; onBack(): void }) {
           </Button>
         )}
       </div>
-      {question && <QuestionAnswer target={job} fields={question.fields} prompt={question.entry.body || title} actions={actions} />}
+      {question && <QuestionAnswer target={job} fields={question.fields} prompt={question.entry.body || (question.fields.length === 1 ? question.fields[0].label : title)} actions={actions} />}
       {planSteps(job).length > 0 && (
         <section aria-label="Steps" className="flex flex-col gap-2">
           <h3 className="text-sm font-medium">Steps</h3>
