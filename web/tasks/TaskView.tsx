@@ -6,7 +6,9 @@ import { friendlyErrorMessage } from "../platform/errors/friendlyError";
 import { AlertDialog, Button, Dialog, DialogClose, ErrorState, ListSkeleton, Textarea, TextField } from "../ui";
 import { inputClassName } from "../ui/inputStyles";
 import { CategorySelect, PrioritySelect } from "./TaskFields";
+import { AddStep } from "./AddStep";
 import { AssignMenu } from "./AssignMenu";
+import { Collaborators } from "./Collaborators";
 import { openQuestion } from "./question";
 import { QuestionAnswer } from "./QuestionAnswer";
 import { StepList } from "./StepList";
@@ -55,9 +57,7 @@ function TaskDetail({ job, onBack }: { job: Task; onBack(): void }) {
             {waiting.length > 1 && ` and ${waiting.length - 1} more`}
           </p>
         )}
-        {(job.collaborators ?? []).length > 0 && (
-          <p className="text-sm text-muted-foreground">Collaborators: {(job.collaborators ?? []).map(personName).join(", ")}</p>
-        )}
+        <Collaborators task={job} actions={actions} />
         {job.description && <p className="whitespace-pre-wrap text-sm text-foreground">{job.description}</p>}
       </header>
       <div className="flex flex-wrap gap-2">
@@ -87,10 +87,11 @@ function TaskDetail({ job, onBack }: { job: Task; onBack(): void }) {
         )}
       </div>
       {question && <QuestionAnswer target={job} fields={question.fields} prompt={question.entry.body || (question.fields.length === 1 ? question.fields[0].label : title)} actions={actions} />}
-      {planSteps(job).length > 0 && (
+      {(planSteps(job).length > 0 || (!finished && may(job, "change_steps"))) && (
         <section aria-label="Steps" className="flex flex-col gap-2">
           <h3 className="text-sm font-medium">Steps</h3>
           <StepList task={job} actions={actions} onDismiss={setDismissing} />
+          {!finished && may(job, "change_steps") && <AddStep parent={job} />}
         </section>
       )}
       <TaskConversation task={job} title={title} actions={actions} />

@@ -1,5 +1,5 @@
 // The Tasks board between two real accounts, in Chromium against the real service with one
-// browser context each: Ann gives Ben a task, Ben finds it under "Needs you" and finishes it,
+// browser context each: Ann gives Ben a task with a step, Ben finds it under "Needs you" and finishes it,
 // and Ann's board follows; then Ann dismisses three tasks at once and takes it back with Undo.
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -103,6 +103,11 @@ describe("a task shared between two accounts", () => {
     // The made task opens.
     await page.getByRole("heading", { name: title, level: 2 }).waitFor();
     await page.getByText(`Pending on ${ben.name}`).waitFor();
+    // A step added to the plan is on the task for both of them.
+    await page.getByRole("textbox", { name: "Add a step" }).fill("Read clause 7");
+    await page.getByRole("textbox", { name: "Add a step" }).press("Enter");
+    await page.getByRole("region", { name: "Steps" }).getByText("Read clause 7").waitFor();
+    await page.getByText(/^0 of 1 steps done/).waitFor();
 
     const board = await call<{ page: { items: TaskRecord[] } }>(ann, "/v1/agent/tasks?tab=working");
     taskId = board.page.items.find((task) => task.title === title)!.id;
@@ -120,7 +125,12 @@ describe("a task shared between two accounts", () => {
     await page.getByText(`Pending on You`).waitFor();
     // Ben holds it but did not make it: he may finish it and not hand it on.
     expect(await page.getByRole("button", { name: "Assign to someone" }).count()).toBe(0);
-    await page.getByRole("button", { name: "Mark done" }).click();
+    // Its step is still open, so finishing it finishes the step with it, once Ben agrees.
+    await page.getByRole("region", { name: "Steps" }).getByText("Read clause 7").waitFor();
+    await page.getByRole("button", { name: "Mark complete" }).click();
+    const finish = page.getByRole("alertdialog", { name: `Finish ${title}?` });
+    await finish.getByText("Its 1 open step is finished with it.").waitFor();
+    await finish.getByRole("button", { name: "Finish all" }).click();
     await page.getByText(`Done: ${title}`).waitFor();
     await page.getByRole("button", { name: "Reopen" }).waitFor();
     expect((await taskOf(ben, taskId)).state).toBe("done");
