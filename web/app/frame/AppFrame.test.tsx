@@ -111,8 +111,11 @@ describe("AppFrame onboarding gate", () => {
   ])("$name: onboarding shown $onboarding", async ({ hash, profile, onboarding }) => {
     serveLists({});
     await mountFrame({ hash, profile });
-    // The screen has loaded: home greets, a screen still to come says so.
-    await screen.findByText(/is not available in this version yet|^(Up late|Good (morning|afternoon|evening))/, undefined, { timeout: 10_000 });
+    // The screen has loaded: home greets, the board shows its title.
+    await waitFor(
+      () => expect(screen.queryByText(/^(Up late|Good (morning|afternoon|evening))/) ?? screen.queryByRole("heading", { name: "Tasks" })).not.toBeNull(),
+      { timeout: 10_000 },
+    );
     expect(screen.queryByRole("button", { name: "Skip for now" }) !== null).toBe(onboarding);
     expect(screen.queryByRole("navigation", { name: "Main" }) !== null).toBe(!onboarding);
   }, 20_000);

@@ -26,7 +26,7 @@ const notReady = (name: string) => () =>
 export const SCREENS: Record<ScreenId, ScreenEntry> = {
   home: screen(() => import("../../chat/home/HomePage"), "chat"),
   chats: screen(() => import("./ChatsScreen"), "chat"),
-  tasks: screen(notReady("Tasks"), "board"),
+  tasks: screen(() => import("../../tasks/TasksPage"), "board"),
   vault: screen(() => import("../../vault/screen/SavedPage"), "list"),
   integrations: screen(notReady("Accounts"), "list"),
   workflows: screen(notReady("Workflows"), "list"),
