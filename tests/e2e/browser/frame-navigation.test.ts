@@ -150,7 +150,7 @@ describe("error boundary", () => {
     });
     // The screens' code is its own chunk; refusing it fails the screen, not the frame.
     await page.route(/\/assets\/ScreenNotReady-[^/]+\.js$/, (route) => route.abort());
-    await page.goto(`${BUILT_WEB}/#/tasks`);
+    await page.goto(`${BUILT_WEB}/#/accounts`);
     await page.getByRole("heading", { name: "Something went wrong" }).waitFor();
     await page.getByRole("button", { name: "Reload" }).waitFor();
     expect(errors.some((text) => text.includes("[app] route render error"))).toBe(true);
