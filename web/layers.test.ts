@@ -11,7 +11,7 @@ import { describe, expect, it } from "vitest";
 const LAYERS: ReadonlyArray<{ layer: string; folders: readonly string[] }> = [
   { layer: "ui", folders: ["ui"] },
   { layer: "platform", folders: ["platform"] },
-  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "people", "chat", "settings"] },
+  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "people", "chat", "settings", "automations"] },
   { layer: "app", folders: ["app"] },
 ];
 
@@ -24,6 +24,7 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   people: ["account", "navigation", "telemetry"],
   chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],
+  automations: ["account", "navigation", "telemetry"],
 };
 
 /** Folders of build-time code (the Vite configuration's helpers); no layer may import them. */
