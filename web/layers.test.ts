@@ -24,7 +24,7 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   people: ["account", "navigation", "telemetry"],
   chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],
-  automations: ["account", "navigation", "telemetry"],
+  automations: ["account", "navigation", "telemetry", "vault", "chat"],
 };
 
 /** Folders of build-time code (the Vite configuration's helpers); no layer may import them. */
