@@ -20,13 +20,15 @@ export function WorkflowList() {
   const rows = visibleWorkflows(list.data ?? [], search).slice(0, WORKFLOWS_PAGE_SIZE);
   const hasMore = (list.data?.length ?? 0) > WORKFLOWS_PAGE_SIZE;
 
-  // A first visit with nothing to show goes straight to making one.
+  // A first visit with nothing to show goes straight to making one; a list kept from before
+  // is not the answer yet, so the decision waits for the fresh one.
   const checkedEmpty = useRef(false);
+  const loaded = list.isSuccess && !list.isFetching;
   useEffect(() => {
-    if (checkedEmpty.current || !list.isSuccess) return;
+    if (checkedEmpty.current || !loaded) return;
     checkedEmpty.current = true;
     if (!search && rows.length === 0) setNav({ kind: "create" });
-  }, [list.isSuccess, rows.length, search, setNav]);
+  }, [loaded, rows.length, search, setNav]);
 
   return (
     <div className="mx-auto flex w-full max-w-5xl flex-col gap-4 px-4 py-6">
