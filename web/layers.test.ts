@@ -11,7 +11,7 @@ import { describe, expect, it } from "vitest";
 const LAYERS: ReadonlyArray<{ layer: string; folders: readonly string[] }> = [
   { layer: "ui", folders: ["ui"] },
   { layer: "platform", folders: ["platform"] },
-  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "people", "chat", "settings", "tasks"] },
+  { layer: "subsystems", folders: ["account", "navigation", "telemetry", "vault", "people", "chat", "settings", "tasks", "automations"] },
   { layer: "app", folders: ["app"] },
 ];
 
@@ -25,6 +25,7 @@ const SUBSYSTEM_EDGES: Readonly<Record<string, readonly string[]>> = {
   chat: ["account", "navigation", "telemetry", "vault", "people"],
   settings: ["account", "navigation", "telemetry"],
   tasks: ["account", "navigation", "telemetry", "vault", "people"],
+  automations: ["account", "navigation", "telemetry", "vault", "chat"],
 };
 
 /** Folders of build-time code (the Vite configuration's helpers); no layer may import them. */

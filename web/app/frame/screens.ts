@@ -29,7 +29,7 @@ export const SCREENS: Record<ScreenId, ScreenEntry> = {
   tasks: screen(() => import("../../tasks/TasksPage"), "board"),
   vault: screen(() => import("../../vault/screen/SavedPage"), "list"),
   integrations: screen(notReady("Accounts"), "list"),
-  workflows: screen(notReady("Workflows"), "list"),
+  workflows: screen(() => import("../../automations/WorkflowsPage"), "list"),
   people: screen(() => import("../../people/PeoplePage"), "list"),
   pages: screen(notReady("Pages"), "cards"),
   "staff-pages": screen(notReady("Pages"), "cards"),

@@ -123,6 +123,8 @@ export const FAMILIES = {
   context: { role: "api", prefix: "/v1/context", authorisation: "token", json: "text", reply: { kind: "raw" } },
   /** The agent's configuration: workflows, tasks, settings, contacts. */
   agentConfig: { role: "api", prefix: "/v1/agent", authorisation: "token", json: "always", reply: { kind: "value" } },
+  /** The same paths where the caller reads the status itself (starting runs, imports, run streams). */
+  agentConfigRaw: { role: "api", prefix: "/v1/agent", authorisation: "token", json: "always", reply: { kind: "raw" } },
   /** The agent API: conversations, commands, voice. */
   agent: { role: "agent", prefix: "", authorisation: "token-reset", json: "text", reply: { kind: "raw" } },
   /** The assistant's configuration, which gates the chat and so must not hang. */
