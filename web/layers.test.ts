@@ -64,7 +64,7 @@ function sourceFiles(dir: string): string[] {
 const IMPORT = /\bfrom\s*["']([^"']+)["']|\bimport\s*\(?\s*["']([^"']+)["']|\bvi\.(?:mock|doMock|importActual)\(\s*["']([^"']+)["']/g;
 
 function relativeImports(source: string): string[] {
-  return [...source.matchAll(IMPORT)].map((match) => match[1] ?? match[2] ?? match[3]).filter((spec) => spec.startsWith("."));
+  return [...source.matchAll(IMPORT)].map((match) => match[1] ?? match[2] ?? match[3]).filter((path) => path.startsWith("."));
 }
 
 const folderOf = (path: string) => relative(webRoot, path).split(sep)[0];
@@ -73,9 +73,9 @@ function upwardImports(): string[] {
   const found: string[] = [];
   for (const file of sourceFiles(webRoot)) {
     const from = folderOf(file);
-    for (const spec of relativeImports(readFileSync(file, "utf8"))) {
-      const to = folderOf(resolve(dirname(file), spec));
-      if (!mayImport(from, to)) found.push(`${relative(webRoot, file)} imports "${spec}" (${from} may not use ${to})`);
+    for (const path of relativeImports(readFileSync(file, "utf8"))) {
+      const to = folderOf(resolve(dirname(file), path));
+      if (!mayImport(from, to)) found.push(`${relative(webRoot, file)} imports "${path}" (${from} may not use ${to})`);
     }
   }
   return found;

@@ -28,19 +28,19 @@ type Values = Record<string, unknown>;
 export function SuspendResumeForm({ runId, step, standalone = false }: { runId: string; workflowId: string; step: StepRun; standalone?: boolean }) {
   const queryClient = useQueryClient();
   const { profileId } = useProfileId();
-  const spec = useMemo(() => readSuspendPayload(step.suspend_payload), [step.suspend_payload]);
+  const asked = useMemo(() => readSuspendPayload(step.suspend_payload), [step.suspend_payload]);
   const [values, setValues] = useState<Values>(() => {
     pruneDrafts(localStorage);
-    const draft = readDraft(localStorage, runId, step.step_id, spec.fields);
-    return Object.fromEntries(spec.fields.map((field) => [field.key, draft && field.key in draft ? draft[field.key] : initialValue(field)]));
+    const draft = readDraft(localStorage, runId, step.step_id, asked.fields);
+    return Object.fromEntries(asked.fields.map((field) => [field.key, draft && field.key in draft ? draft[field.key] : initialValue(field)]));
   });
   const [message, setMessage] = useState("");
   const [error, setError] = useState<string | null>(null);
   const [sending, setSending] = useState(false);
   const form = useRef<HTMLFormElement>(null);
 
-  if (spec.assignee) {
-    return <p className="text-sm text-muted-foreground">Waiting on {spec.assignee} to respond. This step was delegated to them — their response will resume the run automatically.</p>;
+  if (asked.assignee) {
+    return <p className="text-sm text-muted-foreground">Waiting on {asked.assignee} to respond. This step was delegated to them — their response will resume the run automatically.</p>;
   }
 
   const change = (key: string, value: unknown) => {
@@ -50,8 +50,8 @@ export function SuspendResumeForm({ runId, step, standalone = false }: { runId: 
   };
 
   async function send(partial: boolean) {
-    if (spec.fields.length === 0 && !message.trim()) return setError("Please enter a message.");
-    const problem = spec.fields.length ? validateSuspendValues(spec.fields, values, partial) : null;
+    if (asked.fields.length === 0 && !message.trim()) return setError("Please enter a message.");
+    const problem = asked.fields.length ? validateSuspendValues(asked.fields, values, partial) : null;
     if (problem) {
       setError(problem.message);
       const input = problem.key ? form.current?.querySelector<HTMLElement>(`[data-field="${CSS.escape(problem.key)}"] input, [data-field="${CSS.escape(problem.key)}"] textarea, [data-field="${CSS.escape(problem.key)}"] button`) : null;
@@ -62,7 +62,7 @@ export function SuspendResumeForm({ runId, step, standalone = false }: { runId: 
     setError(null);
     setSending(true);
     try {
-      await resumeRun(runId, step.step_id, buildResumeData(spec, values, message));
+      await resumeRun(runId, step.step_id, buildResumeData(asked, values, message));
       localStorage.removeItem(draftKey(runId, step.step_id));
       toast.success("Run resumed.");
       void queryClient.invalidateQueries({ queryKey: workflowsKey(profileId) });
@@ -92,23 +92,23 @@ export function SuspendResumeForm({ runId, step, standalone = false }: { runId: 
       }}
       onKeyDown={onKey}
     >
-      <p className="text-sm font-medium text-foreground">{spec.prompt || (standalone ? "Provide the requested input." : "This workflow is waiting for your input.")}</p>
-      {spec.fields
+      <p className="text-sm font-medium text-foreground">{asked.prompt || (standalone ? "Provide the requested input." : "This workflow is waiting for your input.")}</p>
+      {asked.fields
         .filter((field) => !isHidden(field, values))
         .map((field) => (
           <div key={field.key} data-field={field.key}>
             <FieldInput field={field} value={values[field.key]} onChange={(value) => change(field.key, value)} />
           </div>
         ))}
-      {spec.fields.length === 0 && <Textarea label="Message" rows={3} value={message} onChange={(e) => setMessage(e.target.value)} />}
-      {spec.fields.length > 0 && <p className="text-xs text-muted-foreground">{requiredLeftText(spec.fields, values)}</p>}
+      {asked.fields.length === 0 && <Textarea label="Message" rows={3} value={message} onChange={(e) => setMessage(e.target.value)} />}
+      {asked.fields.length > 0 && <p className="text-xs text-muted-foreground">{requiredLeftText(asked.fields, values)}</p>}
       {error && (
         <p role="alert" className="text-sm text-destructive">
           {error}
         </p>
       )}
       <div className="flex justify-end gap-2">
-        {spec.fields.length > 0 && (
+        {asked.fields.length > 0 && (
           <Button variant="outline" disabled={sending} onClick={() => void send(true)}>
             Send what I have
           </Button>

@@ -17,7 +17,7 @@ describe("reading the payload", () => {
   });
 
   test("a full form keeps every field type, keys from id when needed, and the thread", () => {
-    const spec = readSuspendPayload(
+    const asked = readSuspendPayload(
       form(
         [
           { id: " ok ", type: "boolean", label: "Approve" },
@@ -29,13 +29,13 @@ describe("reading the payload", () => {
         { thread: { session_id: "wf-1" } },
       ),
     );
-    expect(spec.fields.map((field) => [field.key, field.type])).toEqual([["ok", "boolean"], ["who", "string"], ["kind", "enum"], ["rows", "table"], ["site", "browser"]]);
-    expect(spec.fields[3]).toMatchObject({ columns: [{ key: "name", label: "name", editable: true }, { key: "qty", label: "Qty", editable: false }], rows: [{ name: "x" }], rowsAddable: true });
-    expect(spec.threadSessionId).toBe("wf-1");
+    expect(asked.fields.map((field) => [field.key, field.type])).toEqual([["ok", "boolean"], ["who", "string"], ["kind", "enum"], ["rows", "table"], ["site", "browser"]]);
+    expect(asked.fields[3]).toMatchObject({ columns: [{ key: "name", label: "name", editable: true }, { key: "qty", label: "Qty", editable: false }], rows: [{ name: "x" }], rowsAddable: true });
+    expect(asked.threadSessionId).toBe("wf-1");
   });
 });
 
-const spec = readSuspendPayload(
+const asked = readSuspendPayload(
   form([
     { key: "approve", type: "boolean", label: "Approve", default: true },
     { key: "reason", type: "text", label: "Reason", required: true, hidden_when: [{ field: "approve", in: [true] }] },
@@ -45,7 +45,7 @@ const spec = readSuspendPayload(
     { key: "files", type: "file", label: "Files", multiple: true },
   ], { thread: { session_id: "wf-9" } }),
 );
-const start = () => Object.fromEntries(spec.fields.map((field) => [field.key, initialValue(field)]));
+const start = () => Object.fromEntries(asked.fields.map((field) => [field.key, initialValue(field)]));
 
 describe("answers", () => {
   test("starting values follow each type", () => {
@@ -60,7 +60,7 @@ describe("answers", () => {
     { name: "partial with something filled", values: { approve: false, amount: "" }, partial: true, problem: null },
     { name: "partial with nothing filled", values: { amount: "", tags: [], note: " " }, partial: true, problem: { key: null, message: "Fill in what you have first." } },
   ])("$name", ({ values, partial, problem }) => {
-    expect(validateSuspendValues(spec.fields, { ...start(), ...values }, partial)).toEqual(problem);
+    expect(validateSuspendValues(asked.fields, { ...start(), ...values }, partial)).toEqual(problem);
   });
 
   test.each([
@@ -68,11 +68,11 @@ describe("answers", () => {
     [{ approve: false }, "1 required field left"],
     [{ approve: false, amount: "" }, "2 required fields left"],
   ])("caption for %j", (values, text) => {
-    expect(requiredLeftText(spec.fields, { ...start(), ...values })).toBe(text);
+    expect(requiredLeftText(asked.fields, { ...start(), ...values })).toBe(text);
   });
 
   test("resume data carries typed values of shown fields, the message and the thread", () => {
-    expect(buildResumeData(spec, { ...start(), files: ["v1", "v2"] }, "  thanks ")).toEqual({
+    expect(buildResumeData(asked, { ...start(), files: ["v1", "v2"] }, "  thanks ")).toEqual({
       version: 1,
       fields: { approve: true, amount: 12, tags: ["y"], note: "hi", files: [{ vault_item_id: "v1" }, { vault_item_id: "v2" }] },
       message: "thanks",
@@ -97,8 +97,8 @@ describe("drafts", () => {
   test("a draft keeps only the keys of current fields", () => {
     const s = storage();
     saveDraft(s, "r1", "form", { note: "typed", gone: 1 });
-    expect(readDraft(s, "r1", "form", spec.fields)).toEqual({ note: "typed" });
-    expect(readDraft(s, "r1", "other", spec.fields)).toBeNull();
+    expect(readDraft(s, "r1", "form", asked.fields)).toEqual({ note: "typed" });
+    expect(readDraft(s, "r1", "other", asked.fields)).toBeNull();
   });
 
   test("drafts older than 30 days go, newer ones and other keys stay", () => {

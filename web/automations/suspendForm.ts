@@ -34,7 +34,7 @@ export interface SuspendField {
   hiddenWhen: { field: string; in?: unknown[]; noneOf?: unknown[] }[];
 }
 
-export interface SuspendFormSpec {
+export interface SuspendFormRequest {
   prompt?: string;
   fields: SuspendField[];
   assignee?: string;
@@ -94,8 +94,8 @@ function readField(raw: unknown): SuspendField | null {
 }
 
 /** The form of a version-1 payload; any other payload (or none) asks only for a message. */
-export function readSuspendPayload(payload: unknown): SuspendFormSpec {
-  const base: SuspendFormSpec = { fields: [] };
+export function readSuspendPayload(payload: unknown): SuspendFormRequest {
+  const base: SuspendFormRequest = { fields: [] };
   if (!isObject(payload)) return base;
   base.assignee = str(payload.assignee);
   base.threadSessionId = isObject(payload.thread) ? str(payload.thread.session_id) : undefined;
@@ -178,9 +178,9 @@ function wireValue(field: SuspendField, value: unknown): unknown {
 }
 
 /** What resumes the run: the shown fields that hold something, the message and the thread. */
-export function buildResumeData(spec: SuspendFormSpec, values: Values, message: string): ResumeData {
+export function buildResumeData(asked: SuspendFormRequest, values: Values, message: string): ResumeData {
   const fields: Values = {};
-  for (const field of spec.fields) {
+  for (const field of asked.fields) {
     if (isHidden(field, values)) continue;
     const value = values[field.key];
     if (field.type !== "boolean" && isEmptyValue(value)) continue;
@@ -188,7 +188,7 @@ export function buildResumeData(spec: SuspendFormSpec, values: Values, message: 
   }
   const data: ResumeData = { version: 1, fields };
   if (message.trim()) data.message = message.trim();
-  if (spec.threadSessionId) data.thread = { session_id: spec.threadSessionId };
+  if (asked.threadSessionId) data.thread = { session_id: asked.threadSessionId };
   return data;
 }
 

@@ -2,9 +2,9 @@ import { expect, test } from "vitest";
 import type { ChatMessage } from "../../types";
 import { turnAnswerIds } from "./turnAnswers";
 
-function thread(spec: string): ChatMessage[] {
+function thread(kinds: string): ChatMessage[] {
   // "u" a user message, "a" a reply with text, "e" a reply without text.
-  return [...spec].map((kind, index) => ({
+  return [...kinds].map((kind, index) => ({
     id: `${kind}${index}`,
     role: kind === "u" ? "user" : "assistant",
     content: kind === "e" ? " " : "text",
@@ -18,6 +18,6 @@ test.each([
   ["a turn without text has no answer", "ueua", ["a3"]],
   ["replies before any user message are not answers", "aua", ["a2"]],
   ["a trailing user message", "uau", ["a1"]],
-])("%s", (_name, spec, expected) => {
-  expect([...turnAnswerIds(thread(spec))]).toEqual(expected);
+])("%s", (_name, kinds, expected) => {
+  expect([...turnAnswerIds(thread(kinds))]).toEqual(expected);
 });
