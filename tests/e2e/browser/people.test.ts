@@ -2,58 +2,29 @@
 // per person: an invite by e-mail that a new account accepts from the mailed link, a request
 // with a note that is accepted on the other side, a quiet decline and a block, and a request
 // to an address without an account that leaves an Invite on its row.
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
-import { accessToken, BUILT_API_PORT, BUILT_WEB_PORT, requirePortFree } from "../support/agent-api";
-import { launchChromiumForBuiltInterface } from "../support/browser";
-import { keepFailedScreenshot } from "../support/failedScreenshot";
-import { startService, type Service } from "../support/service";
+import { accountsSuite } from "../support/accountsSuite";
+import { accessToken } from "../support/agent-api";
+import type { Service } from "../support/service";
 import { waitFor } from "../support/wait";
-import { BUILT_WEB, expectSignedIn, signInWithPassword } from "./signInApp";
 
-const SCREENSHOT_DIR = join(tmpdir(), "velto-people");
-
+const suite = accountsSuite("people");
+const { signedInPage, pages } = suite;
 let service: Service;
-let browser: Browser;
 let ann: Account; // invites and asks
 let cleo: Account; // an existing account Ann asks, who answers requests
 let bea: Account; // invited by e-mail before she has an account
 let dev: Account; // asks Cleo and is declined
 let eli: Account; // asks Cleo and is blocked
-const contexts: BrowserContext[] = [];
-const pages: Record<string, Page> = {};
 
 beforeAll(async () => {
-  await Promise.all([requirePortFree(BUILT_API_PORT), requirePortFree(BUILT_WEB_PORT)]);
-  service = await startService();
-  browser = await launchChromiumForBuiltInterface(service);
+  ({ service } = suite);
   [ann, cleo, dev, eli] = await Promise.all(["ann", "cleo", "dev", "eli"].map((label) => createVerifiedAccount(service, newAccount(label))));
   bea = newAccount("bea");
 });
-afterEach(async ({ task }) => {
-  for (const [who, page] of Object.entries(pages)) {
-    await keepFailedScreenshot(task, SCREENSHOT_DIR, `failed-${who}`, (path) => page.screenshot({ path }));
-  }
-});
-afterAll(async () => {
-  for (const context of contexts) await context.close();
-  await browser?.close();
-  await service?.stop();
-});
 
-async function signedInPage(who: string, account: Account, path = "/"): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  contexts.push(context);
-  const page = await context.newPage();
-  pages[who] = page;
-  await page.goto(BUILT_WEB + path);
-  await signInWithPassword(page, account.email, account.password);
-  await expectSignedIn(page, account.name);
-  return page;
-}
 
 async function openPeople(page: Page): Promise<void> {
   await page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: /^People/ }).click();

@@ -1,26 +1,19 @@
 // The Tasks board between two real accounts, in Chromium against the real service with one
 // browser context each: Ann gives Ben a task with a step, Ben finds it under "Needs you" and finishes it,
 // and Ann's board follows; then Ann dismisses three tasks at once and takes it back with Undo.
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, test } from "vitest";
 import { createVerifiedAccount, newAccount, type Account } from "../support/account";
-import { accessToken, BUILT_API_PORT, BUILT_WEB_PORT, requirePortFree } from "../support/agent-api";
-import { launchChromiumForBuiltInterface } from "../support/browser";
-import { keepFailedScreenshot } from "../support/failedScreenshot";
-import { startService, type Service } from "../support/service";
+import { accountsSuite } from "../support/accountsSuite";
+import { accessToken } from "../support/agent-api";
+import type { Service } from "../support/service";
 import { waitFor } from "../support/wait";
-import { BUILT_WEB, expectSignedIn, signInWithPassword } from "./signInApp";
 
-const SCREENSHOT_DIR = join(tmpdir(), "velto-tasks");
-
+const suite = accountsSuite("tasks");
+const { signedInPage, pages } = suite;
 let service: Service;
-let browser: Browser;
 let ann: Account;
 let ben: Account;
-const contexts: BrowserContext[] = [];
-const pages: Record<string, Page> = {};
 
 interface TaskRecord {
   id: string;
@@ -49,33 +42,11 @@ async function connect(asker: Account, answerer: Account): Promise<void> {
 const taskOf = (account: Account, id: string) => call<{ task: TaskRecord }>(account, `/v1/agent/tasks/${id}`).then((reply) => reply.task);
 
 beforeAll(async () => {
-  await Promise.all([requirePortFree(BUILT_API_PORT), requirePortFree(BUILT_WEB_PORT)]);
-  service = await startService();
-  browser = await launchChromiumForBuiltInterface(service);
+  ({ service } = suite);
   [ann, ben] = await Promise.all(["ann", "ben"].map((label) => createVerifiedAccount(service, newAccount(label))));
   await connect(ann, ben);
 });
-afterEach(async ({ task }) => {
-  for (const [who, page] of Object.entries(pages)) {
-    await keepFailedScreenshot(task, SCREENSHOT_DIR, `failed-${who}`, (path) => page.screenshot({ path }));
-  }
-});
-afterAll(async () => {
-  for (const context of contexts) await context.close();
-  await browser?.close();
-  await service?.stop();
-});
 
-async function signedInPage(who: string, account: Account): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  contexts.push(context);
-  const page = await context.newPage();
-  pages[who] = page;
-  await page.goto(BUILT_WEB + "/");
-  await signInWithPassword(page, account.email, account.password);
-  await expectSignedIn(page, account.name);
-  return page;
-}
 
 async function openTasks(page: Page): Promise<void> {
   await page.getByRole("navigation", { name: "Main" }).getByRole("button", { name: /^Tasks/ }).click();

@@ -4,46 +4,22 @@
 // state, a call running past six seconds shows how long it has run, a stopped call says so,
 // and hostile outputs (an untrusted envelope, script, unsafe and signed links, five megabytes
 // of text) leave nothing live on the page.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
-import { createVerifiedAccount, newAccount, type Account } from "../support/account";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, test } from "vitest";
+import type { Account } from "../support/account";
 import { BUILT_WEB_PORT } from "../support/agent-api";
-import { launchChromiumForBuiltInterface } from "../support/browser";
-import { keepFailedScreenshot } from "../support/failedScreenshot";
-import { startService, type Service } from "../support/service";
+import { browserSuite } from "../support/browserSuite";
 import { expectSignedIn, signInWithPassword } from "./signInApp";
 
 const SCENARIOS = fileURLToPath(new URL("../scenarios", import.meta.url));
-const SCREENSHOT_DIR = join(tmpdir(), "velto-tool-cards");
 const VERBOSE_KEY = "velto:verbose-mode-enabled";
 
-let browser: Browser;
-let service: Service;
-let dataDir: string;
-let context: BrowserContext;
+const suite = browserSuite("tool-cards", { width: 1400, height: 1000 }, ["--agent-scenarios", SCENARIOS]);
 let page: Page;
 let account: Account;
-
-beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), "velto-tool-cards-"));
-  service = await startService(["--agent-scenarios", SCENARIOS], { dataDir });
-  browser = await launchChromiumForBuiltInterface(service);
-  account = await createVerifiedAccount(service, newAccount("tools"));
-  context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-  page = await context.newPage();
-});
-afterEach(async ({ task }) => {
-  if (page) await keepFailedScreenshot(task, SCREENSHOT_DIR, "chromium-failed", (path) => page.screenshot({ path }));
-});
-afterAll(async () => {
-  await context?.close();
-  await browser?.close();
-  await service?.stop();
-  if (dataDir) rmSync(dataDir, { recursive: true, force: true });
+beforeAll(() => {
+  ({ page, account } = suite);
 });
 
 const composerBox = () => page.getByRole("combobox", { name: "Message" });

@@ -18,13 +18,16 @@ export interface BrowserSuite {
   page: Page;
 }
 
-/** Registers the suite's hooks; the returned object is filled in before the first test. */
-export function browserSuite(name: string, viewport = { width: 1280, height: 800 }): BrowserSuite {
+/**
+ * Registers the suite's hooks; the returned object is filled in before the first test.
+ * `serviceFlags` start the service with more options (scenario files, say).
+ */
+export function browserSuite(name: string, viewport = { width: 1280, height: 800 }, serviceFlags: string[] = []): BrowserSuite {
   const suite = {} as BrowserSuite;
   let dataDir: string | undefined;
   beforeAll(async () => {
     dataDir = mkdtempSync(join(tmpdir(), `velto-${name}-`));
-    suite.service = await startService([], { dataDir });
+    suite.service = await startService(serviceFlags, { dataDir });
     suite.browser = await launchChromiumForBuiltInterface(suite.service);
     suite.account = await createVerifiedAccount(suite.service, newAccount(name));
     suite.context = await suite.browser.newContext({ viewport });
