@@ -5,7 +5,7 @@
 import { UserPlus } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useAppStore } from "../navigation/appStore";
-import { AlertDialog, Button, EmptyState, ErrorState, ListSkeleton, TextField } from "../ui";
+import { AlertDialog, Button, EmptyState, ErrorState, ListSkeleton, TextField, withMembership } from "../ui";
 import { removeQuestion } from "./bulkAction";
 import { ConnectDialog } from "./ConnectDialog";
 import { ContactTable, type ContactRowHandlers } from "./ContactTable";
@@ -60,11 +60,7 @@ export function ContactList({ rows, emptyBeforeSearch, emptyText, loading, error
     try {
       await work();
     } finally {
-      setBusyIds((ids) => {
-        const next = new Set(ids);
-        next.delete(id);
-        return next;
-      });
+      setBusyIds((ids) => withMembership(ids, id, false));
     }
   };
 
@@ -98,12 +94,7 @@ export function ContactList({ rows, emptyBeforeSearch, emptyText, loading, error
           onSort={list.onSort}
           selected={selected}
           onSelect={(id, on) =>
-            setSelected((current) => {
-              const next = new Set(current);
-              if (on) next.add(id);
-              else next.delete(id);
-              return next;
-            })
+            setSelected((current) => withMembership(current, id, on))
           }
           busyIds={busyIds}
           handlers={handlers}

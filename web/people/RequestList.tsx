@@ -2,7 +2,7 @@
 // note they sent, and Accept, Decline or Block. Several can be accepted or declined together.
 import { MailCheck } from "lucide-react";
 import { useMemo, useState } from "react";
-import { AlertDialog, Avatar, Button, Checkbox, EmptyState, Tooltip } from "../ui";
+import { AlertDialog, Avatar, Button, Checkbox, EmptyState, Tooltip, withMembership } from "../ui";
 import { CONNECTION_FAILURES } from "./connectionCalls";
 import { contactName, requestAsContact } from "./contactText";
 import { pageCount, pageOf } from "./listView";
@@ -35,12 +35,7 @@ export function RequestList({ requests, actions }: RequestListProps) {
   const chosen = [...selected].filter((id) => byId.has(id));
 
   const toggle = (id: string, on: boolean) =>
-    setSelected((current) => {
-      const next = new Set(current);
-      if (on) next.add(id);
-      else next.delete(id);
-      return next;
-    });
+    setSelected((current) => withMembership(current, id, on));
 
   const answerSelected = async (verb: "accept" | "decline") => {
     setBusy(verb);

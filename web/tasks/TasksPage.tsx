@@ -3,7 +3,7 @@
 import { Plus } from "lucide-react";
 import { useMemo, useState } from "react";
 import { useAppStore } from "../navigation/appStore";
-import { AlertDialog, Button, EmptyState, ErrorState, ListSkeleton } from "../ui";
+import { AlertDialog, Button, EmptyState, ErrorState, ListSkeleton, withMembership } from "../ui";
 import { isFiltered } from "./boardQuery";
 import { BoardFilters } from "./BoardFilters";
 import { dismissedText, dismissExplanation, dismissFailedText, dismissQuestion, keepLabel, reopenFailedText, runForEach } from "./bulkDismissal";
@@ -168,12 +168,7 @@ function Board({ onOpen }: { onOpen(id: string): void }) {
           onSort={setSort}
           selected={selected}
           onSelect={(id, on) =>
-            setSelected((current) => {
-              const next = new Set(current);
-              if (on) next.add(id);
-              else next.delete(id);
-              return next;
-            })
+            setSelected((current) => withMembership(current, id, on))
           }
           onOpen={(task) => onOpen(task.id)}
         />

@@ -51,3 +51,4 @@ export { toggleTheme } from "./theme/toggleTheme";
 export type { Palette, PaletteId, ResolvedTheme, ThemePreference } from "./theme/types";
 export { useTheme } from "./theme/useTheme";
 export { useToggleThemeShortcut } from "./theme/useToggleThemeShortcut";
+export { withMembership } from "./setMembership";
