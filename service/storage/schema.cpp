@@ -461,6 +461,11 @@ constexpr SchemaStep kSteps[] = {
       PRIMARY KEY (user_id, profile_id, slug)
     );
     )sql"},
+    // The workflows' event triggers read what changed since their last look every second.
+    {"011_change_scan_indexes", R"sql(
+    CREATE INDEX vault_items_by_created ON vault_items(created_at, id);
+    CREATE INDEX tasks_by_updated ON tasks(updated_at, id);
+    )sql"},
 };
 
 }  // namespace
